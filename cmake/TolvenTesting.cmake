@@ -1,0 +1,72 @@
+# tolven_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>]
+#                 [STRESS] [JUCE_MAIN] [LABELS <labels...>] [TIMEOUT <seconds>])
+#
+# One GoogleTest executable registered as one CTest test.
+#   STRESS     a multi-threaded stress test: also built and run in the
+#              ThreadSanitizer configuration (label "stress").
+#   JUCE_MAIN  use the JUCE-initialising main (message manager on the test's
+#              main thread) instead of gtest_main; link the JUCE library yourself.
+# In the sanitizer configurations only the tests that belong there are built.
+function(tolven_add_test)
+    cmake_parse_arguments(T "STRESS;JUCE_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(TOLVEN_SANITIZER STREQUAL "fuzz")
+        return()
+    endif()
+    if(TOLVEN_SANITIZER STREQUAL "thread" AND NOT T_STRESS)
+        return()
+    endif()
+
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest tolven_warnings)
+    target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+    if(T_JUCE_MAIN)
+        target_link_libraries(${T_NAME} PRIVATE tolven_juce_test_main)
+    else()
+        target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    endif()
+
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    set(labels ${T_LABELS})
+    if(T_STRESS)
+        list(APPEND labels stress)
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 600)
+    endif()
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${T_NAME}/.config")
+    if(labels)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS "${labels}")
+    endif()
+endfunction()
+
+# tolven_add_fuzzer(NAME <name> SOURCES <files...> [LIBS <targets...>]
+#                   [CORPUS <seed folders...>] [SECONDS <n>])
+#
+# A libFuzzer target, only in the 'fuzz' configuration. The CTest test runs it
+# for a bounded time over a working copy of the seed corpus and fails on any
+# crash, sanitizer report or leak.
+function(tolven_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
+    if(NOT TOLVEN_SANITIZER STREQUAL "fuzz")
+        return()
+    endif()
+    if(NOT F_SECONDS)
+        set(F_SECONDS 60)
+    endif()
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_include_directories(${F_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+
+    set(work "${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME}")
+    add_test(NAME ${F_NAME}
+        COMMAND ${CMAKE_COMMAND} -E env
+            "HOME=${CMAKE_BINARY_DIR}/test-home/${F_NAME}"
+            "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
+            "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+            $<TARGET_FILE:${F_NAME}> -max_total_time=${F_SECONDS} -timeout=10
+            -rss_limit_mb=4096 -print_final_stats=1 ${work} ${F_CORPUS})
+    set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 900)
+    file(MAKE_DIRECTORY "${work}")
+endfunction()

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every test through CTest: the Release build with all unit,
+# integration and hosting tests, the ThreadSanitizer stress tests, and the
+# bounded fuzz runs (clang/libFuzzer).
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+"$root/scripts/deps.sh" test
+
+common=(-G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+echo "== Release build and tests"
+cmake -S "$root" -B "$root/build/test" "${common[@]}" -DCMAKE_BUILD_TYPE=Release -DTOLVEN_BUILD_TESTS=ON
+cmake --build "$root/build/test" -j "$jobs"
+ctest --test-dir "$root/build/test" --output-on-failure -j "$jobs" -LE fuzz
+
+echo "== ThreadSanitizer stress tests"
+cmake -S "$root" -B "$root/build/tsan" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTOLVEN_SANITIZER=thread -DTOLVEN_BUILD_TESTS=ON
+cmake --build "$root/build/tsan" -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$root/build/tsan" --output-on-failure -L stress
+
+echo "== Fuzzing (clang, libFuzzer, address and undefined sanitizers)"
+cmake -S "$root" -B "$root/build/fuzz" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DTOLVEN_SANITIZER=fuzz -DTOLVEN_BUILD_TESTS=ON
+cmake --build "$root/build/fuzz" -j "$jobs"
+ctest --test-dir "$root/build/fuzz" --output-on-failure -L fuzz
