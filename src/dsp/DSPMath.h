@@ -1,0 +1,61 @@
+#pragma once
+
+#include <climits>
+#include <cmath>
+
+/** Small scalar helpers shared by the parameter model, the kernels and the blocks. */
+namespace DSPMath
+{
+/** Rounds half away from zero the way the engine always has: value plus 0.49999997 with
+    the value's sign, truncated. NaN stays NaN. */
+inline float roundHalfAway(float value)
+{
+    return std::trunc(value + std::copysign(0.49999997f, value));
+}
+
+/** roundHalfAway as an int, saturated to the int range; NaN gives 0. */
+inline int roundHalfAwayToInt(float value)
+{
+    const float r = roundHalfAway(value);
+    if (std::isnan(r))
+        return 0;
+    if (r >= 2147483520.0f)
+        return INT_MAX;
+    if (r <= -2147483648.0f)
+        return INT_MIN;
+    return static_cast<int>(r);
+}
+
+/** Clamps to lo..hi; NaN gives hi (the engine's rule for parameter values). */
+inline float clampNaNToMax(float value, float lo, float hi)
+{
+    if (std::isnan(value))
+        return hi;
+    return value < lo ? lo : (value > hi ? hi : value);
+}
+
+/** Note-number scale, 12 steps per octave, note 0 at 8.175799 Hz: -1500 for f <= 0. */
+inline float noteFromFrequency(float frequency)
+{
+    if (frequency > 0.0f)
+        return 17.31234f * std::log(0.1223122f * frequency);
+    return -1500.0f;
+}
+
+/** Inverse of noteFromFrequency (no limits). */
+inline float frequencyFromNote(float note)
+{
+    return 8.175799f * std::exp(0.057762265f * note);
+}
+
+/** frequencyFromNote as the kernel reports a ramping frequency: 0 at or below note -1500,
+    3.2824080e38 above note 1499. */
+inline float frequencyFromNoteLimited(float note)
+{
+    if (note <= -1500.0f)
+        return 0.0f;
+    if (note > 1499.0f)
+        return 3.2824080e38f;
+    return frequencyFromNote(note);
+}
+} // namespace DSPMath
