@@ -11,6 +11,8 @@
 
     [any thread] No state.
 */
+class BiquadState;
+
 struct SignalProcessing
 {
     /** Seeds the C library's pseudo-random generator with the calendar time in seconds. [set-up] */
@@ -70,10 +72,14 @@ struct SignalProcessing
     static void fill(double* out, double v, unsigned long n);
     static void clear(float* out, unsigned long n);
     static void clear(double* out, unsigned long n);
-    /** Linear interpolation into table[0..m-1] at fractional positions, clamped at both ends. */
+    /** Linear interpolation into table[0..m-1] at fractional positions, clamped at both ends.
+        A NaN position reads table[0]; m = 1 gives table[0] everywhere, m = 0 gives 0. */
     static void tableRead(const float* positions, const float* table, unsigned long m, float* out,
                           unsigned long n);
 
+    /** The transcendental functions agree with the C library within a few ulp and keep its
+        special values: NaN gives NaN, exp overflows to +inf and underflows to 0, log(0) = -inf,
+        log of a negative is NaN, tanh saturates at exactly +-1, sin and cos stay in [-1, 1]. */
     static void cos(const float* in, float* out, unsigned long n);
     static void sin(const float* in, float* out, unsigned long n);
     static void tanh(const float* in, float* out, unsigned long n);
@@ -82,7 +88,8 @@ struct SignalProcessing
     static void log(const float* in, float* out, unsigned long n);
     static void log_ten(const float* in, float* out, unsigned long n);
 
-    /** Largest magnitude; 0 for n = 0. */
+    /** Reductions skip NaN values (a NaN is never larger or smaller than anything).
+        Largest magnitude; 0 for n = 0. */
     static void peak(const float* in, float* result, unsigned long n);
     /** Largest and smallest value; -inf and +inf for n = 0 (maximum written first). */
     static void minMax(const float* in, float* minimum, float* maximum, unsigned long n);
@@ -94,12 +101,14 @@ struct SignalProcessing
     static void max_index(const float* in, float* value, unsigned long* index, unsigned long n);
     /** Smallest value and its lowest index; +inf and index 0 for n = 0. */
     static void min_index(const float* in, float* value, unsigned long* index, unsigned long n);
+    /** The larger (smaller) of a and b; a NaN loses against a number (fmax, fmin). */
     static void max_compare(const float* a, const float* b, float* out, unsigned long n);
     static void min_compare(const float* a, const float* b, float* out, unsigned long n);
-    /** Counts sign changes between neighbours, stopping after maxCount; 0 and 0 for n < 2. */
+    /** Counts changes of the sign bit between neighbours (in[i - 1] to in[i]), stopping once
+        maxCount are found; *lastIndex is the i of the last one counted, 0 if none. */
     static void zero_crossings_index(const float* in, unsigned long maxCount, unsigned long* lastIndex,
                                      unsigned long* count, unsigned long n);
-    /** Root mean square; 0 for n = 0. */
+    /** Root mean square (summed in double); 0 for n = 0. */
     static void rms(const float* in, float* result, unsigned long n);
     /** out = a >= t ? v : -v. */
     static void limit(const float* a, float t, float v, float* out, unsigned long n);
@@ -114,4 +123,12 @@ struct SignalProcessing
     static void interleaveStereo(const float* left, const float* right, float* out, unsigned long n);
     static void doubleToFloat(const double* in, float* out, unsigned long n);
     static void reverse(float* a, unsigned long n);
+    /** A new, silent biquad history; delete it with biquad_destroyState. [set-up] */
+    static BiquadState* biquad_createState();
+    /** Deletes a history made by biquad_createState; null is ignored. [set-up] */
+    static void biquad_destroyState(BiquadState* state);
+    /** Two-pole two-zero difference equation over n samples (n <= 4096) with the history
+        kept in state; coefficients are b0, b1, b2, a1, a2; out may be in. */
+    static void biquad(const float* in, const float* coefficients, float* out, unsigned long n,
+                       BiquadState* state);
 };
