@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+/**
+    One ring buffer of a delay line and its write position. The ring occupies indices
+    4 .. size + 3 of the buffer; indices 0..3 mirror size .. size + 3, so that an
+    interpolating reader can take the three samples before any ring position without
+    wrapping. [audio thread]; allocate() runs while the audio is stopped.
+*/
+class DelayWrite
+{
+public:
+    /** Makes a silent ring for maxDelayMs at sampleRate: m = (int)(maxDelayMs x rate x 0.001)
+        samples, at least 1, rounded up to a multiple of 4, plus 64. */
+    void allocate(float newSampleRate, float newMaxDelayMs);
+
+    /** Appends n samples (any n). Non-finite samples enter the ring as 0 so that one bad
+        value cannot poison the line for good. */
+    void write(const float* in, unsigned long n);
+
+    /** Zeroes the ring without moving the position. */
+    void clear();
+
+    int getSize() const { return size; }
+    int getWritePos() const { return writePos; }
+    const float* getBuffer() const { return buffer.data(); }
+    unsigned long getCapacity() const { return capacity; }
+    bool isReady() const { return ready; }
+    float getSampleRate() const { return sampleRate; }
+
+private:
+    float sampleRate = 44100.0f;
+    float maxDelayMs = 38.0f;
+    int size = 0;
+    std::vector<float> buffer;
+    int writePos = 4;
+    unsigned long capacity = 0;
+    bool ready = false;
+};
