@@ -42,9 +42,9 @@ public:
     void setBuffers(BufferList* outputs);
     void updateNotesState() { notesChanged = true; }
 
-    /** The curve of key tracking, velocity and note values: (x - a x) / (-2 a |x| + a + 1),
-        with a limited to -1..1 and the points where the denominator vanishes (a = 1 at
-        |x| = 1, a = -1 at x = 0) given their limit value x. */
+    /** The curve of key tracking, velocity and note values: (x - a x) / (-2 a |x| + a + 1).
+        Where the denominator vanishes (a = 1 at |x| = 1, a = -1 at x = 0) the result is x,
+        the curve's limit there. */
     static float applyCurve(float x, float a);
 
     static constexpr int channelCount = 16;
