@@ -1,0 +1,799 @@
+#include "presets/PresetManager.h"
+
+#include "presets/Preset.h"
+#include "presets/PresetDirectory.h"
+#include "presets/PresetManagerDelegate.h"
+#include "presets/ResourcesManager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+constexpr int noFactoryPresets = 0;
+constexpr int factoryArchive = 3;
+constexpr int factoryFolder = 4;
+
+constexpr int readerPauseMs = 4;
+
+// What follows the first "/", or the whole text when there is none.
+juce::String afterFirstSlash(const juce::String& text)
+{
+    return text.containsChar('/') ? text.fromFirstOccurrenceOf("/", false, false) : text;
+}
+
+// A typed preset name becomes a file name: refuse anything that could name a file
+// outside the presets folder, a hidden file, or nothing at all.
+bool isSafePresetName(const juce::String& name)
+{
+    if (name.trim().isEmpty())
+        return false;
+    if (name.containsAnyOf("/\\") || name.contains(".."))
+        return false;
+    if (name.startsWithChar('.') || name.startsWithChar('~'))
+        return false;
+    for (auto c : name)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+bool sameFavourite(const PresetManager::FavoritePresetData& a, const PresetManager::FavoritePresetData& b)
+{
+    return a.directoryName == b.directoryName && a.presetName == b.presetName;
+}
+
+bool containsFavourite(const std::vector<PresetManager::FavoritePresetData>& list,
+                       const PresetManager::FavoritePresetData& favourite)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [&](const auto& f) { return sameFavourite(f, favourite); });
+}
+
+std::vector<PresetManager::FavoritePresetData> parseFavourites(const juce::String& text)
+{
+    std::vector<PresetManager::FavoritePresetData> result;
+    juce::StringArray lines;
+    lines.addTokens(text, "\n", "\"");
+    for (const auto& line : lines)
+    {
+        juce::StringArray fields;
+        fields.addTokens(line, "/", "\"");
+        if (fields.size() == 2)
+            result.push_back({ fields[0], fields[1] });
+    }
+    return result;
+}
+
+juce::String favouritesText(const std::vector<PresetManager::FavoritePresetData>& favourites)
+{
+    juce::String text;
+    for (const auto& f : favourites)
+        text << f.directoryName << "/" << f.presetName << "\n";
+    return text;
+}
+
+// Writes text completely to a hidden temporary file beside target, then renames it
+// over target, so that a failed write leaves any earlier file untouched.
+bool writeFileAtomically(const juce::File& target, const juce::String& text)
+{
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (!out.openedOk())
+            return false;
+        if (!out.writeText(text, false, false, nullptr))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+// The child of folder whose name without extension equals name in upper case,
+// preferring the exact spelling; an invalid file when there is none.
+juce::File findFileByPresetName(const juce::File& folder, const juce::String& name,
+                                const std::string& extension)
+{
+    if (folder == juce::File() || !folder.isDirectory())
+        return {};
+    const auto exact = folder.getChildFile(name + "." + juce::String(extension));
+    if (exact.existsAsFile())
+        return exact;
+    const auto upper = name.toUpperCase();
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
+        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
+            return file;
+    return {};
+}
+} // namespace
+
+/** A user preset file read before presetsLock is taken. */
+struct PresetManager::UserPresetFile
+{
+    juce::File file;
+    juce::String name;
+    std::vector<juce::String> categories;
+};
+
+PresetManager::PresetManager(std::string extensionToUse, PresetsBinData archiveToUse,
+                             std::string defaultName, PresetParser* parserToUse)
+    : parser(parserToUse),
+      factorySource(factoryArchive),
+      extension(std::move(extensionToUse)),
+      defaultPresetName(std::move(defaultName)),
+      archiveData(archiveToUse)
+{
+    createBuiltInDirectories();
+}
+
+PresetManager::PresetManager(std::string extensionToUse, std::string defaultName, PresetParser* parserToUse)
+    : parser(parserToUse),
+      factorySource(factoryFolder),
+      extension(std::move(extensionToUse)),
+      defaultPresetName(std::move(defaultName))
+{
+    createBuiltInDirectories();
+}
+
+PresetManager::PresetManager()
+    : parser(new PresetParser()),
+      factorySource(noFactoryPresets)
+{
+    createBuiltInDirectories();
+}
+
+PresetManager::~PresetManager()
+{
+    readerRunning = false;
+    readerStop.signal();
+    futures.clear();
+
+    {
+        const juce::ScopedLock sl(presetsLock);
+        currentPreset = nullptr;
+        selectedPreset = nullptr;
+        // Presets unregister from their directories, so they go first.
+        for (auto* preset : presets)
+            delete preset;
+        presets.clear();
+    }
+    for (auto* directory : directories)
+        delete directory;
+    directories.clear();
+    parser.reset();
+    archive.reset();
+    archiveStream.reset();
+}
+
+void PresetManager::createBuiltInDirectories()
+{
+    directories.push_back(new PresetDirectory(PackInfo::DirectoryType::All, "ALL"));
+    directories.push_back(new PresetDirectory(PackInfo::DirectoryType::Favourites, "FAVOURITES"));
+    userDirectory = new PresetDirectory(PackInfo::DirectoryType::User, "USER");
+    directories.push_back(userDirectory);
+}
+
+void PresetManager::init(PresetManagerDelegate* delegateToUse, DSPKernel* kernel, juce::ValueTree state)
+{
+    delegate = delegateToUse;
+    defaultState = state;
+
+    kernelAttached(kernel);
+
+    if (factorySource == factoryArchive)
+        loadFactoryPresetsFromArchive();
+    else if (factorySource == factoryFolder)
+        loadFactoryPresetsFromFolder();
+
+    {
+        const juce::ScopedLock sl(presetsLock);
+        std::sort(directories.begin(), directories.end(), PresetDirectory::compareDirectories);
+        std::sort(presets.begin(), presets.end(), Preset::comparePresets);
+        presets.insert(presets.begin(), new Preset(defaultState, directories.front()));
+    }
+
+    retrieveUserPresets();
+
+    userPresetsLoaded();
+    libraryLoaded();
+
+    userDirectory->packInfo.packName = "User Presets";
+    userDirectory->packInfo.packDescription = "Your own amazing presets!";
+    userDirectory->image = drawUserImage();
+
+    if (!defaultPresetName.empty())
+    {
+        Preset* preset = nullptr;
+        {
+            const juce::ScopedLock sl(presetsLock);
+            // The factory preset, even when the user saved one of the same name.
+            preset = findPresetLocked(juce::String(defaultPresetName), false);
+        }
+        if (preset != nullptr)
+            setPreset(preset);
+    }
+
+    startCategoryReader();
+}
+
+void PresetManager::loadFactoryPresetsFromArchive()
+{
+    if (archiveData.data == nullptr || archiveData.size <= 0)
+        return;
+
+    archiveStream = std::make_unique<juce::MemoryInputStream>(archiveData.data, (size_t) archiveData.size, false);
+    archive = std::make_unique<juce::ZipFile>(archiveStream.get(), false);
+
+    const juce::String ext(extension);
+    PresetDirectory* current = nullptr;
+
+    for (int index = 0; index < archive->getNumEntries(); ++index)
+    {
+        const auto* entry = archive->getEntry(index);
+        if (entry == nullptr)
+            continue;
+        const auto path = entry->filename;
+
+        if (path == "Presets/")
+            continue;
+
+        if (path.endsWithChar('/'))
+        {
+            const auto name = afterFirstSlash(path.dropLastCharacters(1).toUpperCase());
+            current = new PresetDirectory(PackInfo::DirectoryType::Folder, name);
+            directories.push_back(current);
+            continue;
+        }
+
+        const bool isPreset = ext.isNotEmpty() && path.contains(ext);
+        const bool isPackInfo = path.contains("packInfo.plist");
+        const bool isPackImage = path.contains("packImage.png");
+        if (current == nullptr || !(isPreset || isPackInfo || isPackImage))
+            continue;
+
+        std::unique_ptr<juce::InputStream> stream(archive->createStreamForEntry(index));
+        if (stream == nullptr)
+            continue;
+
+        if (isPreset)
+        {
+            const auto name = afterFirstSlash(afterFirstSlash(path.dropLastCharacters(ext.length() + 1)))
+                                  .toUpperCase();
+            auto document = PresetParser::makeDocument(stream->readEntireStreamAsString());
+            auto categories = parser->categoriesFromPreset(document.get());
+            presets.push_back(new Preset(index, name, current, { current->name }, categories));
+        }
+        else if (isPackInfo)
+        {
+            auto document = PresetParser::makeDocument(stream->readEntireStreamAsString());
+            current->packInfo = parser->packInfoFromPlist(document.get());
+        }
+        else
+        {
+            juce::MemoryBlock bytes;
+            stream->readIntoMemoryBlock(bytes);
+            auto image = juce::ImageFileFormat::loadFrom(bytes.getData(), bytes.getSize());
+            if (image.isValid())
+                current->image = image;
+        }
+    }
+}
+
+void PresetManager::loadFactoryPresetsFromFolder()
+{
+    const auto root = ResourcesManager::getResourcesDirectory("Presets");
+    if (root == juce::File() || !root.isDirectory())
+        return;
+
+    const juce::String pattern = "*." + juce::String(extension);
+    for (const auto& folder : root.findChildFiles(juce::File::findDirectories, false))
+    {
+        auto* directory = new PresetDirectory(folder);
+        directories.push_back(directory);
+
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false))
+        {
+            if (file.getFileName().matchesWildcard(pattern, true))
+            {
+                presets.push_back(new Preset(file, file.getFileNameWithoutExtension().toUpperCase(), directory,
+                                             { directory->name }, {}));
+            }
+            else if (file.getFileName() == "packInfo.plist")
+            {
+                auto document = PresetParser::makeDocument(file);
+                directory->packInfo = parser->packInfoFromPlist(document.get());
+            }
+            else if (file.getFileName() == "packImage.png")
+            {
+                auto image = juce::ImageFileFormat::loadFrom(file);
+                if (image.isValid())
+                    directory->image = image;
+            }
+        }
+    }
+}
+
+void PresetManager::retrieveUserPresets()
+{
+    // Files are read before the lock is taken, so the reader and the host's thread
+    // wait only for the swap.
+    std::vector<UserPresetFile> found;
+    const juce::String pattern = "*." + juce::String(extension);
+    const auto folder = ResourcesManager::getUserDirectory("Presets");
+    if (folder != juce::File() && folder.isDirectory())
+    {
+        juce::StringArray names;
+        auto readFile = [&](const juce::File& file, const juce::String& name)
+        {
+            auto document = PresetParser::makeDocument(file);
+            found.push_back({ file, name, parser->categoriesFromPreset(document.get()) });
+        };
+
+        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
+        {
+            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+            names.add(name);
+            readFile(file, name);
+        }
+
+        const auto legacy = ResourcesManager::getUserDirectory("");
+        if (legacy != juce::File() && legacy.isDirectory())
+        {
+            for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
+            {
+                const auto name = file.getFileNameWithoutExtension().toUpperCase();
+                if (!names.contains(name))
+                    readFile(file, name);
+            }
+        }
+    }
+
+    {
+        const juce::ScopedLock sl(presetsLock);
+
+        // Current and selected user presets are found again by their file after the
+        // rebuild; they must never point at a destroyed object.
+        auto remember = [](Preset* preset) -> std::pair<bool, juce::File>
+        {
+            if (preset != nullptr && preset->isUser())
+                return { true, preset->file };
+            return { false, {} };
+        };
+        const auto current = remember(currentPreset.load());
+        const auto selected = remember(selectedPreset.load());
+
+        std::vector<Preset*> kept;
+        for (auto* preset : presets)
+        {
+            if (preset->isUser())
+                delete preset;
+            else
+                kept.push_back(preset);
+        }
+        presets = std::move(kept);
+
+        for (auto& entry : found)
+            presets.push_back(Preset::MakeUserPreset(entry.file, entry.name, userDirectory, entry.categories));
+
+        std::sort(presets.begin(), presets.end(), Preset::comparePresets);
+
+        auto relocate = [this](const std::pair<bool, juce::File>& remembered, std::atomic<Preset*>& target)
+        {
+            if (!remembered.first)
+                return;
+            Preset* replacement = nullptr;
+            for (auto* preset : presets)
+                if (preset->isUser() && preset->file == remembered.second)
+                    replacement = preset;
+            target = replacement;
+        };
+        relocate(current, currentPreset);
+        relocate(selected, selectedPreset);
+    }
+
+    if (delegate != nullptr)
+        delegate->retrieveFavoritePresets();
+}
+
+bool PresetManager::setPreset(juce::String name, bool apply)
+{
+    Preset* preset = nullptr;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        preset = findPresetLocked(name, true);
+        if (preset == nullptr)
+            return false;
+        if (!apply)
+        {
+            currentPreset = preset;
+            selectedPreset = preset;
+            headerNeedsUpdate = true;
+        }
+    }
+    if (apply)
+        setPreset(preset);
+    return true;
+}
+
+bool PresetManager::setPreset(Preset* preset)
+{
+    if (preset == nullptr)
+        return false;
+
+    int kind = 0;
+    int zipIndex = -1;
+    juce::File file;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        if (!containsPresetLocked(preset))
+            return false;
+        selectedPreset = preset;
+        if (preset == currentPreset.load())
+            return false;
+        kind = preset->presetKind;
+        zipIndex = preset->zipIndex;
+        file = preset->file;
+    }
+
+    PresetParser::PresetData data;
+    if (kind == Preset::defaultPreset)
+    {
+        data.state = defaultState.createCopy();
+    }
+    else
+    {
+        std::unique_ptr<juce::XmlDocument> document;
+        if (kind == Preset::archivePreset)
+        {
+            juce::String text;
+            if (archive != nullptr)
+                if (std::unique_ptr<juce::InputStream> stream { archive->createStreamForEntry(zipIndex) })
+                    text = stream->readEntireStreamAsString();
+            document = PresetParser::makeDocument(text);
+        }
+        else
+        {
+            // A missing or unreadable file reads as an empty document: the default state.
+            document = file.existsAsFile() ? PresetParser::makeDocument(file) : PresetParser::makeDocument(juce::String());
+        }
+        data = parser->valueTreeFromPreset(defaultState, document.get(),
+                                           delegate != nullptr ? delegate->getParameters() : nullptr);
+    }
+
+    if (delegate != nullptr)
+        delegate->replaceTreeState(data.state);
+
+    presetModified = false;
+    headerNeedsUpdate = true;
+
+    presetApplied(preset, data);
+
+    {
+        const juce::ScopedLock sl(presetsLock);
+        currentPreset = preset;
+    }
+    return true;
+}
+
+void PresetManager::parameterHasChanged()
+{
+    presetModified = true;
+    headerNeedsUpdate = true;
+}
+
+std::vector<Preset*> PresetManager::filterPresets()
+{
+    const juce::String group = selectedDirectory != nullptr ? selectedDirectory->name : juce::String("ALL");
+    const auto search = searchText.toLowerCase();
+
+    std::vector<Preset*> result;
+    const juce::ScopedLock sl(presetsLock);
+    for (auto* preset : presets)
+    {
+        if (std::find(preset->tags.begin(), preset->tags.end(), group) == preset->tags.end())
+            continue;
+        if (!selectedCategories.empty())
+        {
+            const bool matches = std::any_of(selectedCategories.begin(), selectedCategories.end(),
+                                             [preset](const juce::String& category)
+                                             {
+                                                 return std::find(preset->categories.begin(),
+                                                                  preset->categories.end(), category)
+                                                        != preset->categories.end();
+                                             });
+            if (!matches)
+                continue;
+        }
+        if (search.isEmpty() || preset->name.toLowerCase().contains(search))
+            result.push_back(preset);
+    }
+    return result;
+}
+
+juce::File PresetManager::createPresetFile(const juce::String& name)
+{
+    const auto folder = ResourcesManager::getUserDirectory("Presets");
+    if (folder == juce::File() || !folder.isDirectory())
+        return {};
+    // On a file system that respects case, the user's "my sound" file is still the
+    // preset MY SOUND: saving it again replaces that file rather than adding another.
+    const auto existing = findFileByPresetName(folder, name, extension);
+    if (existing != juce::File())
+        return existing;
+    return folder.getChildFile(name + "." + juce::String(extension));
+}
+
+void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::String& name)
+{
+    const auto legacy = ResourcesManager::getUserDirectory("");
+    if (legacy == juce::File() || !legacy.isDirectory())
+        return;
+    const auto upper = name.toUpperCase();
+    for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
+        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
+            file.deleteFile();
+}
+
+bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> categories)
+{
+    if (!isSafePresetName(name) || delegate == nullptr)
+        return false;
+
+    const auto file = createPresetFile(name);
+    if (file == juce::File())
+        return false;
+
+    std::unique_ptr<juce::XmlElement> document(
+        parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(), categories));
+    if (document == nullptr)
+        return false;
+
+    // Only a completely written file replaces the old one or the legacy copy.
+    if (!writeFileAtomically(file, document->toString()))
+        return false;
+
+    removeFileFromLegacyLocationIfNeeded(name);
+    retrieveUserPresets();
+    return true;
+}
+
+bool PresetManager::deletePreset(Preset* preset)
+{
+    juce::File file;
+    juce::String name;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        if (preset == nullptr || !containsPresetLocked(preset) || !preset->isUser())
+            return false;
+        file = preset->file;
+        name = preset->name;
+    }
+
+    const auto folder = ResourcesManager::getUserDirectory("Presets");
+    if (folder == juce::File() || !folder.isDirectory())
+        return false;
+    const auto legacy = ResourcesManager::getUserDirectory("");
+
+    // The preset's own file, and only inside the user preset folders.
+    const auto parent = file.getParentDirectory();
+    if (!file.existsAsFile() || !(parent == folder || (legacy != juce::File() && parent == legacy)))
+        return false;
+    if (!file.deleteFile())
+        return false;
+
+    removeFileFromLegacyLocationIfNeeded(name);
+    retrieveUserPresets();
+    {
+        const juce::ScopedLock sl(presetsLock);
+        currentPreset = nullptr;
+        selectedPreset = nullptr;
+    }
+    saveFavoritePresets();
+    return true;
+}
+
+std::vector<PresetManager::FavoritePresetData> PresetManager::favouritesFromFlagsLocked() const
+{
+    std::vector<FavoritePresetData> result;
+    for (auto* preset : presets)
+        if (preset->isFavorite && preset->directory != nullptr)
+            result.push_back({ preset->directory->name, preset->name });
+    return result;
+}
+
+PresetDirectory* PresetManager::findDirectoryByName(const juce::String& name) const
+{
+    for (auto* directory : directories)
+        if (directory->name == name)
+            return directory;
+    return nullptr;
+}
+
+bool PresetManager::keepUnknownFavourite(const FavoritePresetData& favourite) const
+{
+    // A favourite of a preset this instance does not list: keep it when another
+    // instance may know it (a user preset saved since our last read, or a directory
+    // we do not have); drop it when it can no longer exist.
+    if (userDirectory != nullptr && favourite.directoryName == userDirectory->name)
+    {
+        for (const auto& folder : { ResourcesManager::getUserDirectory("Presets"), ResourcesManager::getUserDirectory("") })
+            if (findFileByPresetName(folder, favourite.presetName, extension) != juce::File())
+                return true;
+        return false;
+    }
+    return findDirectoryByName(favourite.directoryName) == nullptr;
+}
+
+void PresetManager::applyFavouritesLocked(const std::vector<FavoritePresetData>& favourites)
+{
+    for (auto* preset : presets)
+    {
+        preset->setIsFavorite(false);
+        if (preset->directory != nullptr
+            && containsFavourite(favourites, { preset->directory->name, preset->name }))
+            preset->setIsFavorite(true);
+    }
+}
+
+void PresetManager::retrieveFavoritePresets(juce::String text)
+{
+    auto favourites = parseFavourites(text);
+    {
+        const juce::ScopedLock sl(presetsLock);
+        applyFavouritesLocked(favourites);
+    }
+    syncedFavourites = std::move(favourites);
+}
+
+void PresetManager::saveFavoritePresets()
+{
+    std::vector<FavoritePresetData> added;
+    std::vector<FavoritePresetData> removed;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        const auto current = favouritesFromFlagsLocked();
+        for (const auto& f : current)
+            if (!containsFavourite(syncedFavourites, f))
+                added.push_back(f);
+        for (const auto& f : syncedFavourites)
+            if (!containsFavourite(current, f))
+            {
+                const bool known = std::any_of(presets.begin(), presets.end(), [&f](Preset* p)
+                                               { return p->directory != nullptr && p->directory->name == f.directoryName
+                                                        && p->name == f.presetName; });
+                if (known)
+                    removed.push_back(f);
+            }
+    }
+
+    // Another instance may have written the file since our last read.
+    if (delegate != nullptr)
+        delegate->retrieveFavoritePresets();
+
+    std::vector<FavoritePresetData> wanted;
+    for (const auto& f : syncedFavourites)
+        if (!containsFavourite(removed, f) && !containsFavourite(wanted, f))
+            wanted.push_back(f);
+    for (const auto& f : added)
+        if (!containsFavourite(wanted, f))
+            wanted.push_back(f);
+
+    std::vector<FavoritePresetData> merged;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        applyFavouritesLocked(wanted);
+        merged = favouritesFromFlagsLocked();
+        for (const auto& f : wanted)
+            if (!containsFavourite(merged, f) && keepUnknownFavourite(f))
+                merged.push_back(f);
+    }
+    syncedFavourites = merged;
+
+    if (delegate != nullptr)
+        delegate->saveFavoritePresets(favouritesText(merged));
+}
+
+void PresetManager::sortPresets()
+{
+    if (sortPending.load(std::memory_order_relaxed))
+        sortRequested.store(true, std::memory_order_release);
+}
+
+void PresetManager::completePendingSort()
+{
+    if (!sortRequested.exchange(false, std::memory_order_acquire) || !sortPending)
+        return;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        std::sort(presets.begin(), presets.end(), Preset::comparePresets);
+    }
+    if (delegate != nullptr)
+        delegate->retrieveFavoritePresets();
+    presetListChanged = true;
+    sortPending = false;
+}
+
+juce::String PresetManager::getCurrentPresetName()
+{
+    const juce::ScopedLock sl(presetsLock);
+    if (auto* preset = currentPreset.load())
+        return preset->name;
+    return {};
+}
+
+std::vector<juce::String> PresetManager::getPresetCategories(const Preset* preset)
+{
+    const juce::ScopedLock sl(presetsLock);
+    if (preset == nullptr || !containsPresetLocked(preset))
+        return {};
+    return preset->categories;
+}
+
+void PresetManager::getExtraStateInformation(juce::ValueTree* state)
+{
+    parser->writeExtraState(state);
+}
+
+void PresetManager::setExtraStateInformation(juce::XmlElement* xml)
+{
+    parser->readExtraState(xml);
+}
+
+juce::Image PresetManager::drawUserImage()
+{
+    return {};
+}
+
+void PresetManager::startCategoryReader()
+{
+    futures.push_back(std::async(std::launch::async, [this] { runCategoryReader(); }));
+}
+
+void PresetManager::runCategoryReader()
+{
+    for (size_t index = 0;; ++index)
+    {
+        if (!readerRunning)
+            return;
+        {
+            const juce::ScopedLock sl(presetsLock);
+            if (index >= presets.size())
+                return;
+            presets[index]->checkCategories(parser.get());
+        }
+        // The pause keeps the reader from competing with the interface for the disk;
+        // the destructor ends it at once.
+        if (readerStop.wait(readerPauseMs) || !readerRunning)
+            return;
+    }
+}
+
+Preset* PresetManager::findPresetLocked(const juce::String& name, bool preferUser) const
+{
+    const auto upper = name.toUpperCase();
+    Preset* first = nullptr;
+    for (auto* preset : presets)
+    {
+        if (preset->name != upper)
+            continue;
+        if (first == nullptr)
+            first = preset;
+        if (preferUser && preset->isUser())
+            return preset;
+        if (!preferUser && !preset->isUser())
+            return preset;
+    }
+    return first;
+}
+
+bool PresetManager::containsPresetLocked(const Preset* preset) const
+{
+    return std::find(presets.begin(), presets.end(), preset) != presets.end();
+}
+
+void PresetManager::kernelAttached(DSPKernel*) {}
+void PresetManager::presetApplied(Preset*, PresetParser::PresetData) {}
+void PresetManager::userPresetsLoaded() {}
+void PresetManager::libraryLoaded() {}

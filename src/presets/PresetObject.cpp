@@ -1,0 +1,3 @@
+#include "presets/PresetObject.h"
+
+PresetObject::~PresetObject() = default;
