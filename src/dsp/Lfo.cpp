@@ -30,6 +30,13 @@ void Lfo::init(int voices, double newSampleRate)
 void Lfo::clear()
 {
     phase = 0.0f;
+    phaseAccumulator = 0;
+}
+
+float Lfo::phaseToFloat(std::uint64_t accumulator)
+{
+    // The top 24 bits: exact in float and always below 1.
+    return static_cast<float>(accumulator >> 40) * 5.9604644775390625e-8f;
 }
 
 void Lfo::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
@@ -159,35 +166,36 @@ void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parame
     if (randomEnabled)
         stepRandom(n, periodMs, triggers, parameters.phaseOffset != nullptr, o0);
 
-    const float step = periodMs > 0.0f ? (1.0f / (periodMs * 0.001f)) / static_cast<float>(sampleRate) : 0.0f;
+    // The phase runs on a 64-bit fixed-point accumulator (2^64 = one cycle): integer sums are
+    // exact, so the phases do not depend on how the audio is cut into blocks and do not drift.
+    double step = periodMs > 0.0f ? (1.0 / (static_cast<double>(periodMs) * 0.001)) / sampleRate : 0.0;
+    if (!(step >= 0.0 && step < 1.0e9))
+        step = 0.0;
+    step -= std::floor(step);
+    const double scaled = std::ldexp(step, 64);
+    const std::uint64_t increment = scaled < 18446744073709551616.0 ? static_cast<std::uint64_t>(scaled) : 0;
 
+    std::uint64_t accumulator = phaseAccumulator;
     if (mode == Retriggered && triggers != nullptr)
     {
-        float m = 0.0f;
         for (unsigned long i = 0; i < n; ++i)
         {
             if (triggers[i] != 0.0f)
-            {
-                out[i] = 0.0f;
-                phase = 0.0f;
-                m = 0.0f;
-            }
-            else
-            {
-                out[i] = m * step + phase;
-            }
-            m += 1.0f;
+                accumulator = 0;
+            out[i] = phaseToFloat(accumulator);
+            accumulator += increment;
         }
     }
     else
     {
-        SignalProcessing::ramp(phase, step, out, n);
+        for (unsigned long i = 0; i < n; ++i)
+        {
+            out[i] = phaseToFloat(accumulator);
+            accumulator += increment;
+        }
     }
-    SignalProcessing::frac(out, n);
-    const float next = out[n - 1] + step;
-    phase = next - std::trunc(next);
-    if (!(phase >= 0.0f && phase < 1.0f))
-        phase = 0.0f; // a NaN or negative step must not stay in the phase for good
+    phaseAccumulator = accumulator;
+    phase = phaseToFloat(accumulator);
     std::copy(out, out + n, phaseStore.begin());
 }
 

@@ -88,8 +88,10 @@ private:
     void applyShape(float* out, unsigned long n, unsigned long voice);
     void applyDepth(float* out, unsigned long n, const LfoParameters& parameters);
     static float drawRandom();
+    static float phaseToFloat(std::uint64_t accumulator);
 
     float phase = 0.0f;
+    std::uint64_t phaseAccumulator = 0;
     std::vector<float> phaseStore;
     std::vector<float> depthWork;
     std::vector<float> shapeWork;
