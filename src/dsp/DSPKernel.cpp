@@ -198,9 +198,11 @@ void DSPKernel::startRamp(unsigned long id, float value, unsigned long duration)
     }
     else if (parameter->unit == ParameterUnit::Frequency && !parameter->hasFlag(ParameterFlags::LinearFrequencyRamp))
     {
-        // Frequencies ramp in note numbers, unscaled.
-        goal = DSPMath::clampNaNToMax(DSPMath::noteFromFrequency(value), DSPMath::noteFromFrequency(parameter->min),
-                                      DSPMath::noteFromFrequency(parameter->max));
+        // Frequencies ramp in note numbers, unscaled. NaN has no note; it gives the top.
+        const float noteMax = DSPMath::noteFromFrequency(parameter->max);
+        goal = std::isnan(value) ? noteMax
+                                 : std::clamp(DSPMath::noteFromFrequency(value),
+                                              DSPMath::noteFromFrequency(parameter->min), noteMax);
     }
     else
     {
