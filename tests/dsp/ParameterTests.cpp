@@ -109,7 +109,11 @@ TEST(ParameterText, ValueTableNamesAndFormatter)
     EXPECT_EQ(named.stringFromValue(2.4f), "C");
 
     ParameterTemplate formatted;
-    formatted.formatter = [](int rounded, float) { return "#" + std::to_string(rounded); };
+    formatted.formatter = [](int rounded, float) {
+        std::string text(1, '#');
+        text += std::to_string(rounded);
+        return text;
+    };
     Parameter withFormatter(0, "Formatted", formatted, 0, 0);
     EXPECT_EQ(withFormatter.stringFromValue(2.5f), "#3");
     EXPECT_EQ(withFormatter.stringFromValue(-2.5f), "#-3");
