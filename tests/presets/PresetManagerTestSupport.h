@@ -1,0 +1,271 @@
+#pragma once
+
+// Helpers for the preset library tests: a throw-away home folder, a fake processor
+// delegate and a small ZIP writer that controls entry order and folder entries.
+
+#include "presets/Preset.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetManagerDelegate.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace presettest
+{
+/** Points HOME (and XDG_CONFIG_HOME) at a fresh temporary folder for its lifetime.
+    Create it before any thread that reads the environment starts. */
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        const char* previous = std::getenv("HOME");
+        previousHome = previous != nullptr ? previous : "";
+        const char* previousConfig = std::getenv("XDG_CONFIG_HOME");
+        previousConfigHome = previousConfig != nullptr ? previousConfig : "";
+
+        root = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                   .getNonexistentChildFile("presetlib-home", "", false);
+        root.createDirectory();
+        setenv("HOME", root.getFullPathName().toRawUTF8(), 1);
+        setenv("XDG_CONFIG_HOME", root.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        setenv("HOME", previousHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", previousConfigHome.c_str(), 1);
+        root.deleteRecursively();
+    }
+
+    juce::File productFolder() const { return root.getChildFile("Documents/TOLVEN/TOLVEN Chorus"); }
+    juce::File presetsFolder() const { return productFolder().getChildFile("Presets"); }
+
+    juce::File root;
+
+private:
+    std::string previousHome;
+    std::string previousConfigHome;
+};
+
+/** The settings file shared by several instances, held in memory. */
+struct SharedFavourites
+{
+    juce::String text;
+    bool readable = true;
+};
+
+/** A parameter state shaped like the processor's tree: "Parameters" with one
+    "PARAM" child per parameter. */
+inline juce::ValueTree makeDefaultState()
+{
+    static const std::pair<const char*, double> defaults[] = {
+        { "DelayLineCount", 4 },       { "DelayLinesOffset", 1 },        { "DelayTime", 15 },
+        { "DryWet", 50 },              { "EqualDepths", 1 },             { "Feedback", 0 },
+        { "InputFilterFrequency", 400 }, { "InputFilterResonance", -3 }, { "InputFilterType", 0 },
+        { "InputGain", 0 },            { "ModulationDepthLeft", 30 },    { "ModulationDepthRight", 30 },
+        { "ModulationRate", 1 },       { "StereoWidth", 1 },
+    };
+    juce::ValueTree state("Parameters");
+    for (const auto& [id, value] : defaults)
+    {
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", value, nullptr);
+        state.appendChild(child, nullptr);
+    }
+    return state;
+}
+
+inline double valueOf(const juce::ValueTree& state, const juce::String& id)
+{
+    return (double) state.getChildWithProperty("id", id).getProperty("value");
+}
+
+inline void setValue(juce::ValueTree& state, const juce::String& id, double value)
+{
+    state.getChildWithProperty("id", id).setProperty("value", value, nullptr);
+}
+
+/** Stands in for the processor: keeps a "Parameters" tree and a settings file. */
+class FakeDelegate : public PresetManagerDelegate
+{
+public:
+    explicit FakeDelegate(std::shared_ptr<SharedFavourites> favouritesToUse = std::make_shared<SharedFavourites>())
+        : favourites(std::move(favouritesToUse))
+    {
+    }
+
+    void replaceTreeState(juce::ValueTree newState) override
+    {
+        state = newState;
+        ++replaceCount;
+    }
+
+    void saveFavoritePresets(juce::String text) override
+    {
+        favourites->text = text;
+        ++favouriteWrites;
+    }
+
+    void retrieveFavoritePresets() override
+    {
+        if (favourites->readable && manager != nullptr)
+            manager->retrieveFavoritePresets(favourites->text);
+    }
+
+    ParameterList* getParameters() override { return nullptr; }
+
+    juce::ValueTree getCurrentTreeState() override { return state.createCopy(); }
+
+    PresetManager* manager = nullptr;
+    juce::ValueTree state = makeDefaultState();
+    std::shared_ptr<SharedFavourites> favourites;
+    int replaceCount = 0;
+    int favouriteWrites = 0;
+};
+
+/** A preset document in the file format, with the given categories and values. */
+inline juce::String presetText(std::vector<std::pair<juce::String, double>> values,
+                               std::vector<juce::String> categories = {})
+{
+    juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+    if (!categories.empty())
+    {
+        text << "<key>Categories</key><array>";
+        for (const auto& c : categories)
+            text << "<string>" << c << "</string>";
+        text << "</array>";
+    }
+    for (const auto& [key, value] : values)
+        text << "<key>" << key << "</key><real>" << juce::String(value) << "</real>";
+    text << "</dict></plist>\n";
+    return text;
+}
+
+/** Writes a ZIP archive of stored (uncompressed) entries in the given order. A name
+    ending in "/" becomes a folder entry. */
+class ZipWriter
+{
+public:
+    void add(const juce::String& name, const juce::String& text = {})
+    {
+        entries.push_back({ name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()) });
+    }
+
+    void addBytes(const juce::String& name, juce::MemoryBlock bytes) { entries.push_back({ name, std::move(bytes) }); }
+
+    juce::MemoryBlock build() const
+    {
+        juce::MemoryOutputStream out;
+        juce::MemoryOutputStream directory;
+        for (const auto& entry : entries)
+        {
+            const auto offset = (juce::uint32) out.getPosition();
+            const auto crc = crc32(entry.data);
+            const auto size = (juce::uint32) entry.data.getSize();
+            const auto nameLength = (juce::uint16) entry.name.getNumBytesAsUTF8();
+
+            out.writeInt(0x04034b50);
+            out.writeShort(10);
+            out.writeShort(0);
+            out.writeShort(0);
+            out.writeShort(0);
+            out.writeShort(0x21);
+            out.writeInt((int) crc);
+            out.writeInt((int) size);
+            out.writeInt((int) size);
+            out.writeShort((short) nameLength);
+            out.writeShort(0);
+            out.write(entry.name.toRawUTF8(), nameLength);
+            out.write(entry.data.getData(), entry.data.getSize());
+
+            directory.writeInt(0x02014b50);
+            directory.writeShort(20);
+            directory.writeShort(10);
+            directory.writeShort(0);
+            directory.writeShort(0);
+            directory.writeShort(0);
+            directory.writeShort(0x21);
+            directory.writeInt((int) crc);
+            directory.writeInt((int) size);
+            directory.writeInt((int) size);
+            directory.writeShort((short) nameLength);
+            directory.writeShort(0);
+            directory.writeShort(0);
+            directory.writeShort(0);
+            directory.writeShort(0);
+            directory.writeInt(entry.name.endsWithChar('/') ? 0x10 : 0);
+            directory.writeInt((int) offset);
+            directory.write(entry.name.toRawUTF8(), nameLength);
+        }
+        const auto directoryOffset = (juce::uint32) out.getPosition();
+        out << directory.getMemoryBlock();
+        out.writeInt(0x06054b50);
+        out.writeShort(0);
+        out.writeShort(0);
+        out.writeShort((short) entries.size());
+        out.writeShort((short) entries.size());
+        out.writeInt((int) directory.getDataSize());
+        out.writeInt((int) directoryOffset);
+        out.writeShort(0);
+        return out.getMemoryBlock();
+    }
+
+private:
+    struct Entry
+    {
+        juce::String name;
+        juce::MemoryBlock data;
+    };
+
+    static juce::uint32 crc32(const juce::MemoryBlock& data)
+    {
+        juce::uint32 crc = 0xffffffffu;
+        for (size_t i = 0; i < data.getSize(); ++i)
+        {
+            crc ^= (juce::uint8) data[i];
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    std::vector<Entry> entries;
+};
+
+/** A manager over an archive, with its delegate wired; init is left to the test. */
+struct ArchiveLibrary
+{
+    ArchiveLibrary(juce::MemoryBlock zipBytes, std::string defaultName = {},
+                   std::shared_ptr<SharedFavourites> favourites = std::make_shared<SharedFavourites>())
+        : bytes(std::move(zipBytes)),
+          delegate(std::move(favourites)),
+          manager(std::make_unique<PresetManager>("chprs",
+                                                  PresetManager::PresetsBinData { bytes.getData(), (int) bytes.getSize() },
+                                                  std::move(defaultName), new PresetParser()))
+    {
+        delegate.manager = manager.get();
+    }
+
+    void init() { manager->init(&delegate, nullptr, makeDefaultState()); }
+
+    juce::MemoryBlock bytes;
+    FakeDelegate delegate;
+    std::unique_ptr<PresetManager> manager;
+};
+
+inline std::vector<juce::String> namesOf(const std::vector<Preset*>& list)
+{
+    std::vector<juce::String> names;
+    for (auto* p : list)
+        names.push_back(p->name);
+    return names;
+}
+} // namespace presettest

@@ -1,0 +1,622 @@
+#include "presets/PresetManagerTestSupport.h"
+
+#include "presets/FactoryPresets.h"
+#include "presets/Preset.h"
+#include "presets/PresetDirectory.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace presettest;
+
+namespace
+{
+juce::MemoryBlock pngBytes()
+{
+    juce::Image image(juce::Image::RGB, 2, 2, true);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    return out.getMemoryBlock();
+}
+
+const juce::String packInfoText =
+    "<plist version=\"1.0\"><dict><key>TolvenPack</key><true/>"
+    "<key>PackName</key><string>Factory Sounds</string></dict></plist>";
+
+// A small factory archive: Alpha, Rainbow (DryWet 25, Feedback 0.5, category warm),
+// Wide One (category wide), pack information, a stray file and a nested folder.
+juce::MemoryBlock smallArchive()
+{
+    ZipWriter zip;
+    zip.add("Presets/");
+    zip.add("Presets/Factory/");
+    zip.add("Presets/Factory/Rainbow.chprs", presetText({ { "DryWet", 25 }, { "Feedback", 0.5 } }, { "Warm" }));
+    zip.add("Presets/Factory/Alpha.chprs", presetText({ { "DelayTime", 9 } }, { "" }));
+    zip.add("Presets/Factory/Wide One.chprs", presetText({ { "StereoWidth", 0.5 } }, { "wide" }));
+    zip.add("Presets/Factory/packInfo.plist", packInfoText);
+    zip.addBytes("Presets/Factory/packImage.png", pngBytes());
+    zip.add("Presets/Factory/.DS_Store", "junk");
+    zip.add("Presets/Factory/Sub/");
+    zip.add("Presets/Factory/Sub/Deep.chprs", presetText({ { "DryWet", 75 } }));
+    return zip.build();
+}
+
+Preset* findPreset(PresetManager& manager, const juce::String& name)
+{
+    for (auto* preset : manager.presets)
+        if (preset->name == name)
+            return preset;
+    return nullptr;
+}
+
+std::vector<juce::String> directoryNames(PresetManager& manager)
+{
+    std::vector<juce::String> names;
+    for (auto* directory : manager.directories)
+        names.push_back(directory->name);
+    return names;
+}
+
+std::vector<juce::String> filesIn(const juce::File& folder)
+{
+    std::vector<juce::String> names;
+    for (const auto& file : folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+        names.push_back(file.getFileName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PresetManagerTest : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+};
+} // namespace
+
+TEST_F(PresetManagerTest, AFreshLibraryListsTheFactoryPresetsAndAppliesRainbow)
+{
+    ArchiveLibrary library(juce::MemoryBlock(FactoryPresets::data, (size_t) FactoryPresets::size), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+
+    EXPECT_EQ(directoryNames(manager), (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "FACTORY" }));
+    ASSERT_EQ(manager.presets.size(), 49u);
+    EXPECT_TRUE(manager.presets.front()->isDefault());
+    EXPECT_EQ(manager.presets.front()->name, "DEFAULT");
+    for (size_t i = 1; i < manager.presets.size(); ++i)
+    {
+        auto* preset = manager.presets[i];
+        SCOPED_TRACE(preset->name.toStdString());
+        EXPECT_EQ(preset->presetKind, Preset::archivePreset);
+        EXPECT_EQ(preset->tags, (std::vector<juce::String> { "ALL", "FACTORY" }));
+        EXPECT_EQ(preset->name, preset->name.toUpperCase());
+        if (i > 1)
+        {
+            EXPECT_LT(manager.presets[i - 1]->name, preset->name);
+        }
+    }
+
+    ASSERT_NE(manager.currentPreset.load(), nullptr);
+    EXPECT_EQ(manager.currentPreset.load()->name, "RAINBOW");
+    EXPECT_FALSE(manager.presetModified);
+    const auto& state = library.delegate.state;
+    EXPECT_NEAR(valueOf(state, "DelayTime"), 7.66999, 1e-4);
+    EXPECT_NEAR(valueOf(state, "Feedback"), 0.238467, 1e-5);
+    EXPECT_NEAR(valueOf(state, "InputFilterFrequency"), 341.926, 1e-3);
+    EXPECT_NEAR(valueOf(state, "ModulationDepthLeft"), 59.0, 1e-4);
+    EXPECT_NEAR(valueOf(state, "ModulationRate"), 2.29105, 1e-4);
+    EXPECT_NEAR(valueOf(state, "StereoWidth"), 0.28, 1e-5);
+
+    // No factory preset carries a category.
+    manager.selectedCategories = { "warm" };
+    EXPECT_TRUE(manager.filterPresets().empty());
+}
+
+TEST_F(PresetManagerTest, ArchiveWalkBuildsDirectoriesPresetsAndPackInformation)
+{
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+
+    EXPECT_EQ(directoryNames(manager),
+              (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "FACTORY", "FACTORY/SUB" }));
+    EXPECT_EQ(namesOf(manager.presets),
+              (std::vector<juce::String> { "DEFAULT", "ALPHA", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+
+    auto* rainbow = findPreset(manager, "RAINBOW");
+    ASSERT_NE(rainbow, nullptr);
+    EXPECT_EQ(rainbow->presetKind, Preset::archivePreset);
+    EXPECT_EQ(rainbow->tags, (std::vector<juce::String> { "ALL", "FACTORY" }));
+    EXPECT_EQ(rainbow->categories, (std::vector<juce::String> { "warm" }));
+    EXPECT_TRUE(findPreset(manager, "ALPHA")->categories.empty());
+    EXPECT_EQ(findPreset(manager, "SUB/DEEP")->directory->name, "FACTORY/SUB");
+    EXPECT_EQ(manager.presets.front()->tags, (std::vector<juce::String> { "ALL" }));
+
+    auto* factory = manager.directories[3];
+    EXPECT_EQ(factory->packInfo.packName, "Factory Sounds");
+    EXPECT_TRUE(factory->packInfo.makerPack);
+    EXPECT_TRUE(factory->image.isValid());
+    EXPECT_EQ(manager.userDirectory->packInfo.packName, "User Presets");
+    EXPECT_EQ(manager.userDirectory->packInfo.packDescription, "Your own amazing presets!");
+}
+
+TEST_F(PresetManagerTest, ArchiveEntriesBeforeAnyFolderEntryAreIgnored)
+{
+    ZipWriter zip;
+    zip.add("Presets/Factory/Rainbow.chprs", presetText({ { "DryWet", 25 } }));
+    zip.add("Presets/Factory/packInfo.plist", packInfoText);
+    zip.add("Presets/Other/");
+    zip.add("Presets/Other/Kept.chprs", presetText({}));
+    ArchiveLibrary library(zip.build(), "Rainbow");
+    library.init();
+
+    EXPECT_EQ(namesOf(library.manager->presets), (std::vector<juce::String> { "DEFAULT", "KEPT" }));
+    EXPECT_EQ(directoryNames(*library.manager), (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "OTHER" }));
+    EXPECT_EQ(library.manager->currentPreset.load(), nullptr);
+    EXPECT_EQ(library.delegate.replaceCount, 0);
+}
+
+TEST_F(PresetManagerTest, InitAppliesTheDefaultPresetOnTheDefaultState)
+{
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+
+    ASSERT_NE(manager.currentPreset.load(), nullptr);
+    EXPECT_EQ(manager.currentPreset.load()->name, "RAINBOW");
+    EXPECT_EQ(manager.selectedPreset.load(), manager.currentPreset.load());
+    EXPECT_FALSE(manager.presetModified);
+    EXPECT_TRUE(manager.headerNeedsUpdate);
+    EXPECT_EQ(library.delegate.replaceCount, 1);
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 25.0);
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DelayTime"), 15.0);
+
+    // A preset read onto the default state: what Alpha does not mention is reset.
+    EXPECT_TRUE(manager.setPreset("alpha", true));
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DelayTime"), 9.0);
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 50.0);
+
+    EXPECT_TRUE(manager.setPreset("DEFAULT", true));
+    EXPECT_TRUE(library.delegate.state.isEquivalentTo(makeDefaultState()));
+}
+
+TEST_F(PresetManagerTest, SetPresetByNameAndByObject)
+{
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+    auto* rainbow = manager.currentPreset.load();
+
+    // Applying the current preset again does nothing, not even reset the modified flag.
+    manager.parameterHasChanged();
+    EXPECT_FALSE(manager.setPreset(rainbow));
+    EXPECT_TRUE(manager.presetModified);
+    EXPECT_TRUE(manager.setPreset("rainbow", true)); // found, even though nothing was applied
+    EXPECT_EQ(library.delegate.replaceCount, 1);
+
+    EXPECT_FALSE(manager.setPreset(nullptr));
+    EXPECT_FALSE(manager.setPreset("No Such Preset", false));
+    EXPECT_EQ(manager.currentPreset.load(), rainbow);
+    EXPECT_EQ(manager.selectedPreset.load(), rainbow);
+
+    // Without applying: current and selected move, the state stays.
+    EXPECT_TRUE(manager.setPreset("Wide One", false));
+    EXPECT_EQ(manager.currentPreset.load()->name, "WIDE ONE");
+    EXPECT_EQ(manager.selectedPreset.load()->name, "WIDE ONE");
+    EXPECT_EQ(manager.getCurrentPresetName(), "WIDE ONE");
+    EXPECT_EQ(library.delegate.replaceCount, 1);
+
+    manager.headerNeedsUpdate = false;
+    EXPECT_TRUE(manager.setPreset(findPreset(manager, "ALPHA")));
+    EXPECT_FALSE(manager.presetModified);
+    EXPECT_TRUE(manager.headerNeedsUpdate);
+    EXPECT_EQ(library.delegate.replaceCount, 2);
+}
+
+TEST_F(PresetManagerTest, UserAndLegacyFilesAreListed)
+{
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("my sound.chprs").replaceWithText(presetText({ { "DryWet", 10 } }, { "Wide" }));
+    home.productFolder().getChildFile("My Sound.chprs").replaceWithText(presetText({ { "DryWet", 90 } }));
+    home.productFolder().getChildFile("Old.chprs").replaceWithText(presetText({}));
+    home.presetsFolder().getChildFile("notes.txt").replaceWithText("not a preset");
+
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+
+    auto* mySound = findPreset(manager, "MY SOUND");
+    ASSERT_NE(mySound, nullptr);
+    EXPECT_TRUE(mySound->isUser());
+    EXPECT_EQ(mySound->tags, (std::vector<juce::String> { "ALL", "USER" }));
+    EXPECT_EQ(mySound->categories, (std::vector<juce::String> { "wide" }));
+    EXPECT_EQ(mySound->file, home.presetsFolder().getChildFile("my sound.chprs"));
+    EXPECT_EQ(std::count_if(manager.presets.begin(), manager.presets.end(),
+                            [](Preset* p) { return p->name == "MY SOUND"; }),
+              1);
+    ASSERT_NE(findPreset(manager, "OLD"), nullptr);
+    EXPECT_EQ(findPreset(manager, "OLD")->file.getParentDirectory(), home.productFolder());
+    EXPECT_EQ(namesOf(manager.presets),
+              (std::vector<juce::String> { "DEFAULT", "ALPHA", "MY SOUND", "OLD", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+}
+
+TEST_F(PresetManagerTest, MissingPresetFileAppliesTheDefaults)
+{
+    home.presetsFolder().createDirectory();
+    const auto file = home.presetsFolder().getChildFile("Gone.chprs");
+    file.replaceWithText(presetText({ { "DryWet", 5 } }));
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    file.deleteFile();
+
+    EXPECT_TRUE(library.manager->setPreset("Gone", true));
+    EXPECT_TRUE(library.delegate.state.isEquivalentTo(makeDefaultState()));
+    EXPECT_EQ(library.manager->currentPreset.load()->name, "GONE");
+}
+
+TEST_F(PresetManagerTest, FilterPresets)
+{
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("Mine.chprs").replaceWithText(presetText({}, { "warm", "dark" }));
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    auto* user = manager.userDirectory;
+    PresetDirectory* favourites = manager.directories[2];
+    PresetDirectory* factory = manager.directories[3];
+
+    struct Case
+    {
+        const char* label;
+        PresetDirectory* directory;
+        std::vector<juce::String> categories;
+        juce::String search;
+        std::vector<juce::String> expected;
+    };
+    const Case cases[] = {
+        { "everything", nullptr, {}, {}, { "DEFAULT", "ALPHA", "MINE", "RAINBOW", "SUB/DEEP", "WIDE ONE" } },
+        { "search ignores case", nullptr, {}, "BoW", { "RAINBOW" } },
+        { "categories: any of them", nullptr, { "warm", "wide" }, {}, { "MINE", "RAINBOW", "WIDE ONE" } },
+        { "categories and search", nullptr, { "warm", "wide" }, "in", { "MINE", "RAINBOW" } },
+        { "categories compare exactly", nullptr, { "Warm" }, {}, {} },
+        { "user directory", user, {}, {}, { "MINE" } },
+        { "factory directory", factory, {}, {}, { "ALPHA", "RAINBOW", "WIDE ONE" } },
+        { "no favourites", favourites, {}, {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        manager.selectedDirectory = c.directory;
+        manager.selectedCategories = c.categories;
+        manager.searchText = c.search;
+        EXPECT_EQ(namesOf(manager.filterPresets()), c.expected);
+    }
+
+    manager.retrieveFavoritePresets("USER/MINE\n");
+    manager.selectedDirectory = favourites;
+    manager.selectedCategories = {};
+    manager.searchText = {};
+    EXPECT_EQ(namesOf(manager.filterPresets()), (std::vector<juce::String> { "MINE" }));
+}
+
+TEST_F(PresetManagerTest, SaveWritesTheFileListsThePresetAndOverwritesInPlace)
+{
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+    const auto legacyCopy = home.productFolder().getChildFile("Test.chprs");
+    legacyCopy.replaceWithText(presetText({}));
+
+    setValue(library.delegate.state, "DryWet", 33);
+    ASSERT_TRUE(manager.savePresetAs("Test", { "Warm", "wide" }));
+
+    const auto file = home.presetsFolder().getChildFile("Test.chprs");
+    ASSERT_TRUE(file.existsAsFile());
+    EXPECT_FALSE(legacyCopy.exists());
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Test.chprs" }));
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE(text.contains("<string>warm</string>"));
+
+    auto* test = findPreset(manager, "TEST");
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(test->isUser());
+    EXPECT_EQ(test->categories, (std::vector<juce::String> { "warm", "wide" }));
+
+    // Saving the same name again replaces the same file.
+    setValue(library.delegate.state, "DryWet", 44);
+    ASSERT_TRUE(manager.savePresetAs("Test", {}));
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Test.chprs" }));
+    ASSERT_TRUE(manager.setPreset("test", true));
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 44.0);
+}
+
+TEST_F(PresetManagerTest, SavingAPresetOfAnotherCaseReplacesItsOwnFile)
+{
+    home.presetsFolder().createDirectory();
+    const auto own = home.presetsFolder().getChildFile("my sound.chprs");
+    own.replaceWithText(presetText({ { "DryWet", 10 } }));
+    ArchiveLibrary library(smallArchive());
+    library.init();
+
+    setValue(library.delegate.state, "DryWet", 66);
+    ASSERT_TRUE(library.manager->savePresetAs("MY SOUND", {}));
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "my sound.chprs" }));
+    auto document = PresetParser::makeDocument(own);
+    PresetParser parser;
+    EXPECT_DOUBLE_EQ(valueOf(parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr).state, "DryWet"),
+                     66.0);
+}
+
+TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
+{
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    const auto before = filesIn(home.root);
+    const auto presetsBefore = filesIn(home.presetsFolder());
+
+    const juce::String names[] = { "../escape", "a/b", "a\\b", "..", "x..y", ".hidden", "~home",
+                                   "tab\tname", juce::String("nul") + juce::String::charToString(1),
+                                   "line\nbreak", "", "   ", "\t" };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name.quoted().toStdString());
+        EXPECT_FALSE(library.manager->savePresetAs(name, {}));
+    }
+    EXPECT_EQ(filesIn(home.root), before);
+    EXPECT_EQ(filesIn(home.presetsFolder()), presetsBefore);
+    EXPECT_EQ(filesIn(home.productFolder()), (std::vector<juce::String> { "Presets" }));
+    EXPECT_EQ(library.manager->presets.size(), 5u);
+}
+
+TEST_F(PresetManagerTest, AFailedWriteReportsFailureAndKeepsTheLegacyCopy)
+{
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    // A folder that is not empty where the file should go makes the final rename fail.
+    const auto blocker = home.presetsFolder().getChildFile("Blocked.chprs");
+    ASSERT_TRUE(blocker.createDirectory());
+    ASSERT_TRUE(blocker.getChildFile("inside").replaceWithText("x"));
+    const auto legacyCopy = home.productFolder().getChildFile("Blocked.chprs");
+    legacyCopy.replaceWithText(presetText({ { "DryWet", 1 } }));
+
+    EXPECT_FALSE(library.manager->savePresetAs("Blocked", {}));
+    EXPECT_TRUE(legacyCopy.existsAsFile());
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Blocked.chprs" }));
+    EXPECT_TRUE(home.presetsFolder().getChildFile("Blocked.chprs").isDirectory());
+}
+
+TEST_F(PresetManagerTest, AUserPresetNamedLikeAFactoryPresetIsTheOneAppliedByName)
+{
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+
+    setValue(library.delegate.state, "DryWet", 12);
+    ASSERT_TRUE(manager.savePresetAs("Rainbow", {}));
+    library.delegate.state = makeDefaultState();
+
+    ASSERT_TRUE(manager.setPreset("Rainbow", true));
+    ASSERT_NE(manager.currentPreset.load(), nullptr);
+    EXPECT_TRUE(manager.currentPreset.load()->isUser());
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 12.0);
+
+    // A new instance still starts with the factory preset.
+    library.manager.reset();
+    ArchiveLibrary second(smallArchive(), "Rainbow");
+    second.init();
+    EXPECT_FALSE(second.manager->currentPreset.load()->isUser());
+    EXPECT_DOUBLE_EQ(valueOf(second.delegate.state, "DryWet"), 25.0);
+}
+
+TEST_F(PresetManagerTest, CurrentAndSelectedFollowTheRebuildAndAreClearedByDelete)
+{
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+
+    ASSERT_TRUE(manager.savePresetAs("Mine", {}));
+    ASSERT_TRUE(manager.setPreset("Mine", true));
+    auto contains = [&](Preset* p) { return std::find(manager.presets.begin(), manager.presets.end(), p) != manager.presets.end(); };
+
+    // Another save rebuilds every user preset: current and selected move to the new objects.
+    ASSERT_TRUE(manager.savePresetAs("Other", {}));
+    ASSERT_NE(manager.currentPreset.load(), nullptr);
+    EXPECT_TRUE(contains(manager.currentPreset.load()));
+    EXPECT_EQ(manager.currentPreset.load()->name, "MINE");
+    EXPECT_EQ(manager.selectedPreset.load(), manager.currentPreset.load());
+    EXPECT_EQ(manager.getCurrentPresetName(), "MINE");
+
+    // Selected on a preset whose file vanished before the rebuild: null, not dangling.
+    manager.setPreset(findPreset(manager, "OTHER"));
+    home.presetsFolder().getChildFile("Other.chprs").deleteFile();
+    manager.retrieveUserPresets();
+    EXPECT_EQ(manager.selectedPreset.load(), nullptr);
+    EXPECT_EQ(manager.currentPreset.load(), nullptr);
+
+    manager.setPreset("Mine", true);
+    ASSERT_TRUE(manager.deletePreset(manager.currentPreset.load()));
+    EXPECT_EQ(manager.currentPreset.load(), nullptr);
+    EXPECT_EQ(manager.selectedPreset.load(), nullptr);
+    EXPECT_EQ(manager.getCurrentPresetName(), "");
+}
+
+TEST_F(PresetManagerTest, DeleteRemovesThePresetsOwnFileOnly)
+{
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("my sound.chprs").replaceWithText(presetText({}));
+    home.productFolder().getChildFile("MY SOUND.chprs").replaceWithText(presetText({}));
+    home.productFolder().getChildFile("Legacy.chprs").replaceWithText(presetText({}));
+    auto favourites = std::make_shared<SharedFavourites>();
+    favourites->text = "USER/MY SOUND\nFACTORY/RAINBOW\n";
+    ArchiveLibrary library(smallArchive(), {}, favourites);
+    library.init();
+    auto& manager = *library.manager;
+
+    EXPECT_FALSE(manager.deletePreset(findPreset(manager, "RAINBOW")));
+    EXPECT_FALSE(manager.deletePreset(manager.presets.front()));
+    EXPECT_FALSE(manager.deletePreset(nullptr));
+
+    ASSERT_TRUE(manager.deletePreset(findPreset(manager, "MY SOUND")));
+    EXPECT_EQ(filesIn(home.presetsFolder()), std::vector<juce::String> {});
+    EXPECT_FALSE(home.productFolder().getChildFile("MY SOUND.chprs").exists());
+    EXPECT_EQ(findPreset(manager, "MY SOUND"), nullptr);
+    EXPECT_EQ(favourites->text, "FACTORY/RAINBOW\n");
+
+    // A preset still kept in the legacy folder can be deleted too.
+    ASSERT_TRUE(manager.deletePreset(findPreset(manager, "LEGACY")));
+    EXPECT_FALSE(home.productFolder().getChildFile("Legacy.chprs").exists());
+
+    // A file that vanished behind the library's back: nothing to delete.
+    ASSERT_TRUE(manager.savePresetAs("Brief", {}));
+    home.presetsFolder().getChildFile("Brief.chprs").deleteFile();
+    EXPECT_FALSE(manager.deletePreset(findPreset(manager, "BRIEF")));
+}
+
+TEST_F(PresetManagerTest, FavouritesTextIsReadAndWritten)
+{
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    auto* rainbow = findPreset(manager, "RAINBOW");
+
+    struct Case
+    {
+        const char* text;
+        bool rainbowMarked;
+    };
+    const Case cases[] = {
+        { "FACTORY/RAINBOW\n", true },
+        { "FACTORY/RAINBOW", true },
+        { "FACTORY/SUB/RAINBOW\n", false },
+        { "FACTORY/rainbow\n", false },
+        { "USER/RAINBOW\n", false },
+        { "\n\nFACTORY/RAINBOW\n\n", true },
+        { "", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        manager.retrieveFavoritePresets(c.text);
+        EXPECT_EQ(rainbow->isFavorite, c.rainbowMarked);
+        EXPECT_EQ(std::count(rainbow->tags.begin(), rainbow->tags.end(), "FAVOURITES"), c.rainbowMarked ? 1 : 0);
+    }
+
+    library.delegate.favourites->text = {};
+    findPreset(manager, "WIDE ONE")->setIsFavorite(true);
+    findPreset(manager, "ALPHA")->setIsFavorite(true);
+    manager.saveFavoritePresets();
+    EXPECT_EQ(library.delegate.favourites->text, "FACTORY/ALPHA\nFACTORY/WIDE ONE\n");
+
+    // Read back by a new instance.
+    ArchiveLibrary second(smallArchive(), {}, library.delegate.favourites);
+    second.init();
+    EXPECT_TRUE(findPreset(*second.manager, "ALPHA")->isFavorite);
+    EXPECT_TRUE(findPreset(*second.manager, "WIDE ONE")->isFavorite);
+    EXPECT_FALSE(findPreset(*second.manager, "RAINBOW")->isFavorite);
+}
+
+TEST_F(PresetManagerTest, FavouritesOfSeveralInstancesAreMerged)
+{
+    auto file = std::make_shared<SharedFavourites>();
+    ArchiveLibrary first(smallArchive(), {}, file);
+    ArchiveLibrary second(smallArchive(), {}, file);
+    first.init();
+    second.init();
+
+    findPreset(*first.manager, "RAINBOW")->setIsFavorite(true);
+    first.manager->saveFavoritePresets();
+    findPreset(*second.manager, "ALPHA")->setIsFavorite(true);
+    second.manager->saveFavoritePresets();
+    EXPECT_EQ(file->text, "FACTORY/ALPHA\nFACTORY/RAINBOW\n");
+    EXPECT_TRUE(findPreset(*second.manager, "RAINBOW")->isFavorite);
+
+    // The first instance removes its own favourite and keeps the other's.
+    findPreset(*first.manager, "RAINBOW")->setIsFavorite(false);
+    first.manager->saveFavoritePresets();
+    EXPECT_EQ(file->text, "FACTORY/ALPHA\n");
+
+    // The second removes the last one: an empty text from a readable file is read as
+    // "no favourites" by the first.
+    findPreset(*second.manager, "ALPHA")->setIsFavorite(false);
+    second.manager->saveFavoritePresets();
+    EXPECT_EQ(file->text, "");
+    first.delegate.retrieveFavoritePresets();
+    EXPECT_FALSE(findPreset(*first.manager, "ALPHA")->isFavorite);
+
+    // A user preset saved and marked by another instance survives a save here.
+    ASSERT_TRUE(second.manager->savePresetAs("Shared", {}));
+    findPreset(*second.manager, "SHARED")->setIsFavorite(true);
+    second.manager->saveFavoritePresets();
+    findPreset(*first.manager, "WIDE ONE")->setIsFavorite(true);
+    first.manager->saveFavoritePresets();
+    EXPECT_EQ(file->text, "FACTORY/WIDE ONE\nUSER/SHARED\n");
+
+    // An unreadable file leaves the flags as they are.
+    file->readable = false;
+    first.delegate.retrieveFavoritePresets();
+    EXPECT_TRUE(findPreset(*first.manager, "WIDE ONE")->isFavorite);
+}
+
+TEST_F(PresetManagerTest, TheRe_sortRunsOnceOnTheMessageThreadAfterTheFirstBlock)
+{
+    auto favourites = std::make_shared<SharedFavourites>();
+    ArchiveLibrary library(smallArchive(), {}, favourites);
+    library.init();
+    auto& manager = *library.manager;
+
+    manager.completePendingSort();
+    EXPECT_FALSE(manager.presetListChanged);
+    EXPECT_TRUE(manager.sortPending);
+
+    favourites->text = "FACTORY/ALPHA\n";
+    manager.sortPresets(); // the first audio block
+    EXPECT_FALSE(findPreset(manager, "ALPHA")->isFavorite);
+    manager.completePendingSort(); // the next timer tick
+    EXPECT_TRUE(manager.presetListChanged);
+    EXPECT_FALSE(manager.sortPending);
+    EXPECT_TRUE(findPreset(manager, "ALPHA")->isFavorite);
+
+    manager.presetListChanged = false;
+    favourites->text = {};
+    manager.sortPresets(); // the second block does nothing
+    manager.completePendingSort();
+    EXPECT_FALSE(manager.presetListChanged);
+    EXPECT_TRUE(findPreset(manager, "ALPHA")->isFavorite);
+}
+
+TEST_F(PresetManagerTest, TheReaderRefreshesCategoriesAndStopsPromptly)
+{
+    home.presetsFolder().createDirectory();
+    const auto file = home.presetsFolder().getChildFile("Changing.chprs");
+    file.replaceWithText(presetText({}, { "old" }));
+    {
+        ArchiveLibrary library(smallArchive());
+        Preset* preset = nullptr;
+        {
+            // Holding the lock keeps the reader from its first step until the file has changed.
+            const juce::ScopedLock sl(library.manager->getPresetsLock());
+            library.init();
+            preset = findPreset(*library.manager, "CHANGING");
+            file.replaceWithText(presetText({}, { "new" }));
+        }
+        // The reader's one pass over this small library takes a few tens of milliseconds.
+        for (int i = 0; i < 500 && library.manager->getPresetCategories(preset) != std::vector<juce::String> { "new" }; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(library.manager->getPresetCategories(preset), (std::vector<juce::String> { "new" }));
+        EXPECT_EQ(findPreset(*library.manager, "RAINBOW")->categories, (std::vector<juce::String> { "warm" }));
+    }
+
+    // A long pass (400 presets, at least 1.6 s of pauses) is cut short by destruction.
+    for (int i = 0; i < 400; ++i)
+        home.presetsFolder().getChildFile("Many " + juce::String(i) + ".chprs").replaceWithText(presetText({}));
+    auto library = std::make_unique<ArchiveLibrary>(smallArchive());
+    library->init();
+    const auto start = std::chrono::steady_clock::now();
+    library.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
