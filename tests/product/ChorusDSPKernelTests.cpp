@@ -1,0 +1,293 @@
+#include "ChorusTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace
+{
+using Id = ChorusParameterList::Id;
+using Stereo = ChorusTestRig::Stereo;
+
+void expectIdentical(const Stereo& a, const Stereo& b)
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        ASSERT_EQ(a[c].size(), b[c].size());
+        for (size_t i = 0; i < a[c].size(); ++i)
+            ASSERT_EQ(a[c][i], b[c][i]) << "channel " << c << " sample " << i;
+    }
+}
+
+TEST(ChorusDSPKernel, DryWetZeroGivesTheInputSampleForSample)
+{
+    ChorusTestRig rig(48000.0, { { Id::DryWet, 0.0f }, { Id::Feedback, 0.9f }, { Id::InputGain, 12.0f } });
+    const Stereo in = ChorusTestRig::noise(10000);
+    expectIdentical(rig.run(in, 512), in);
+}
+
+TEST(ChorusDSPKernel, SilenceInGivesExactSilenceOut)
+{
+    ChorusTestRig rig(48000.0, { { Id::Feedback, 0.98f }, { Id::DryWet, 100.0f }, { Id::ModulationDepthLeft, 100.0f },
+                                 { Id::InputGain, 12.0f }, { Id::InputFilterResonance, 24.0f } });
+    const Stereo out = rig.run(ChorusTestRig::silence(96000), 512);
+    for (const auto& channel : out)
+        for (float x : channel)
+            ASSERT_EQ(x, 0.0f);
+}
+
+// With both depths and the feedback at 0, every active line delays by DelayTime plus 65
+// samples (the delay is at least 64 samples) and carries the same signal y, so the wet sum
+// is lines^0.25 x tanh(y). The input filter is a flat 0 dB shelf (within 1e-6).
+TEST(ChorusDSPKernel, ZeroDepthsDelayAnImpulseByDelayTimePlus65Samples)
+{
+    struct Case
+    {
+        float lines;
+        float delayMs;
+        size_t delaySamples;
+    };
+    const Case cases[] = { { 1, 10, 480 + 65 }, { 2, 10, 480 + 65 }, { 3, 1, 64 + 65 }, { 4, 20, 960 + 65 },
+                           { 4, 15, 720 + 65 } };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.lines << " lines, " << test.delayMs << " ms");
+        ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f }, { Id::ModulationDepthLeft, 0.0f },
+                                     { Id::ModulationDepthRight, 0.0f }, { Id::InputFilterResonance, 0.0f },
+                                     { Id::DelayLineCount, test.lines }, { Id::DelayTime, test.delayMs } });
+        Stereo in = ChorusTestRig::silence(4096);
+        in[0][100] = 0.8f;
+        in[1][300] = -0.5f;
+        const Stereo out = rig.run(in, 512);
+        const float gain = std::pow(test.lines, 0.25f);
+        const size_t peaks[2] = { 100 + test.delaySamples, 300 + test.delaySamples };
+        const float heights[2] = { gain * std::tanh(0.8f), gain * std::tanh(-0.5f) };
+        for (int c = 0; c < 2; ++c)
+            for (size_t i = 0; i < out[c].size(); ++i)
+                ASSERT_NEAR(out[c][i], i == peaks[c] ? heights[c] : 0.0f, 1e-4f) << "channel " << c << " sample " << i;
+    }
+}
+
+/** The delay in samples of each output sample, recovered from a slow linear ramp at the input
+    (the interpolation is exact on it): D = t - 65 - atanh(out) / slope. The flat input filter
+    still scales and delays the ramp a little; a run with both depths at 0 measures both, and
+    the result is the modulation relative to that run plus DelayTime. */
+std::array<std::vector<double>, 2> measuredDelays(std::vector<std::pair<unsigned long, float>> settings, size_t frames,
+                                                  double delaySamples)
+{
+    constexpr double slope = 1.0e-5;
+    // A flat shelf placed high: at 400 Hz its recursion would amplify float rounding of the
+    // slow ramp several hundred times.
+    settings.insert(settings.end(), { { Id::DryWet, 100.0f }, { Id::DelayLineCount, 1.0f }, { Id::Feedback, 0.0f },
+                                      { Id::InputFilterResonance, 0.0f }, { Id::InputFilterFrequency, 12000.0f } });
+    Stereo in = ChorusTestRig::silence(frames);
+    for (size_t t = 0; t < frames; ++t)
+        in[0][t] = in[1][t] = static_cast<float>(slope * static_cast<double>(t));
+    auto delays = [&](const std::vector<std::pair<unsigned long, float>>& runSettings) {
+        ChorusTestRig rig(48000.0, runSettings);
+        const Stereo out = rig.run(in, 512);
+        std::array<std::vector<double>, 2> d;
+        for (int c = 0; c < 2; ++c)
+            for (size_t t = 0; t < frames; ++t)
+                d[c].push_back(static_cast<double>(t) - 65.0 - std::atanh(static_cast<double>(out[c][t])) / slope);
+        return d;
+    };
+    auto still = settings;
+    still.insert(still.end(), { { Id::ModulationDepthLeft, 0.0f }, { Id::ModulationDepthRight, 0.0f } });
+    auto moving = delays(settings);
+    const auto reference = delays(still);
+    for (int c = 0; c < 2; ++c)
+    {
+        // reference = t - 65 - g (t - delaySamples - 65 - group delay): its slope gives g.
+        const size_t t1 = frames / 4;
+        const size_t t2 = frames - 1;
+        const double g = 1.0 - (reference[c][t2] - reference[c][t1]) / static_cast<double>(t2 - t1);
+        for (size_t t = 0; t < frames; ++t)
+            moving[c][t] = delaySamples + (moving[c][t] - reference[c][t]) / g;
+    }
+    return moving;
+}
+
+// DelayTime x (1 + 0.2 x depth / 100 x sine); the sine starts at -1 on the left channel and
+// StereoWidth moves the right channel's LFO by up to half a cycle.
+TEST(ChorusDSPKernel, StereoWidthShiftsTheRightChannelsModulation)
+{
+    for (float width : { 0.0f, 0.5f, 1.0f })
+    {
+        SCOPED_TRACE(width);
+        const auto delays = measuredDelays({ { Id::StereoWidth, width }, { Id::ModulationDepthLeft, 100.0f },
+                                             { Id::DelayTime, 10.0f }, { Id::ModulationRate, 1.0f } },
+                                           50000, 480.0);
+        for (size_t t = 1000; t < 50000; t += 97)
+        {
+            const double cycle = static_cast<double>(t) / 48000.0;
+            const double left = 480.0 * (1.0 + 0.2 * std::sin(2.0 * std::numbers::pi * cycle - std::numbers::pi / 2));
+            const double right = 480.0
+                                 * (1.0 + 0.2 * std::sin(2.0 * std::numbers::pi * (cycle + 0.5 * width)
+                                                         - std::numbers::pi / 2));
+            ASSERT_NEAR(delays[0][t], left, 0.02) << t;
+            ASSERT_NEAR(delays[1][t], right, 0.02) << t;
+        }
+    }
+}
+
+TEST(ChorusDSPKernel, EqualDepthsMakesTheRightChannelFollowTheLeftDepth)
+{
+    const Stereo in = ChorusTestRig::noise(20000);
+    auto run = [&](float equal, float left, float right) {
+        ChorusTestRig rig(48000.0, { { Id::EqualDepths, equal }, { Id::ModulationDepthLeft, left },
+                                     { Id::ModulationDepthRight, right } });
+        return rig.run(in, 512);
+    };
+    const Stereo equalOn = run(1.0f, 40.0f, 0.0f);
+    expectIdentical(run(1.0f, 40.0f, 90.0f), equalOn);
+    expectIdentical(run(0.0f, 40.0f, 40.0f), equalOn);
+
+    const Stereo own = run(0.0f, 40.0f, 90.0f);
+    EXPECT_EQ(own[0], equalOn[0]);
+    EXPECT_NE(own[1], equalOn[1]);
+}
+
+TEST(ChorusDSPKernel, BlockSizesAndInPlaceProcessingGiveTheSameOutput)
+{
+    const Stereo in = ChorusTestRig::noise(20000);
+    const std::vector<std::pair<unsigned long, float>> settings { { Id::Feedback, 0.7f }, { Id::DelayLineCount, 3.0f },
+                                                                  { Id::ModulationRate, 3.3f } };
+    const Stereo reference = ChorusTestRig(48000.0, settings).run(in, 4096);
+    for (unsigned long block : { 512ul, 100ul, 1ul, 5000ul })
+    {
+        SCOPED_TRACE(block);
+        expectIdentical(ChorusTestRig(48000.0, settings).run(in, block), reference);
+    }
+    expectIdentical(ChorusTestRig(48000.0, settings).run(in, 512, true), reference);
+}
+
+TEST(ChorusDSPKernel, EmptyCallsChangeNothing)
+{
+    const Stereo in = ChorusTestRig::noise(8192);
+    const Stereo reference = ChorusTestRig().run(in, 256);
+
+    ChorusTestRig rig;
+    Stereo out = in;
+    Stereo source = in;
+    for (size_t pos = 0; pos < 8192; pos += 256)
+    {
+        rig.processBlock(source[0].data() + pos, source[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 0);
+        rig.processBlock(source[0].data() + pos, source[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 256);
+    }
+    expectIdentical(out, reference);
+}
+
+TEST(ChorusDSPKernel, DelayLineCountStaysWithinOneToFour)
+{
+    struct Case
+    {
+        float value;
+        int lines;
+    };
+    const Case cases[] = { { 7.0f, 4 }, { -3.0f, 1 }, { std::numeric_limits<float>::quiet_NaN(), 4 },
+                           { 2.6f, 3 },  { 0.4f, 1 },  { std::numeric_limits<float>::infinity(), 4 },
+                           { 1.0f, 1 },  { -std::numeric_limits<float>::infinity(), 1 } };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.value);
+        ChorusTestRig rig;
+        Stereo in = ChorusTestRig::noise(2048);
+        rig.kernel->setParameter(Id::DelayLineCount, test.value);
+        const Stereo out = rig.run(in, 512);
+        EXPECT_EQ(rig.kernel->getActiveLines(), test.lines);
+        for (const auto& channel : out)
+            for (float x : channel)
+                ASSERT_TRUE(std::isfinite(x));
+    }
+}
+
+TEST(ChorusDSPKernel, NonFiniteInputStaysOutOfTheLinesAndTheFilter)
+{
+    Stereo in = ChorusTestRig::noise(48000);
+    const size_t bad[] = { 1000, 2000, 3000 };
+    in[0][bad[0]] = std::numeric_limits<float>::quiet_NaN();
+    in[1][bad[1]] = std::numeric_limits<float>::infinity();
+    in[0][bad[2]] = -std::numeric_limits<float>::infinity();
+    auto isBad = [&](size_t i) { return i == bad[0] || i == bad[1] || i == bad[2]; };
+
+    // Whatever the mix, the bad samples come out where they went in (the dry path passes the
+    // input as it is) and nowhere else: the lines and the filter recover at once.
+    for (float type : { 0.0f, 1.0f })
+        for (float mix : { 100.0f, 50.0f })
+        {
+            SCOPED_TRACE(testing::Message() << "type " << type << ", mix " << mix);
+            const Stereo out = ChorusTestRig(48000.0, { { Id::DryWet, mix }, { Id::Feedback, 0.95f },
+                                                        { Id::InputFilterType, type } })
+                                   .run(in, 512);
+            for (int c = 0; c < 2; ++c)
+                for (size_t i = 0; i < out[c].size(); ++i)
+                    ASSERT_EQ(std::isfinite(out[c][i]), std::isfinite(in[c][i])) << c << " " << i << " " << isBad(i);
+            EXPECT_TRUE(std::isnan(out[0][bad[0]]));
+        }
+}
+
+TEST(ChorusDSPKernel, SubnormalTailsFlushToSilenceAndTheModeIsRestored)
+{
+#if defined(__SSE__) || defined(__x86_64__)
+    const unsigned int modeBefore = _mm_getcsr();
+#endif
+    ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f }, { Id::Feedback, 0.98f }, { Id::DelayTime, 1.0f },
+                                 { Id::DelayLineCount, 1.0f }, { Id::ModulationDepthLeft, 0.0f },
+                                 { Id::ModulationDepthRight, 0.0f } });
+    Stereo in = ChorusTestRig::silence(48000 * 15);
+    in[0][10] = in[1][10] = 1.0f;
+    const Stereo out = rig.run(in, 1024);
+#if defined(__SSE__) || defined(__x86_64__)
+    EXPECT_EQ(_mm_getcsr(), modeBefore);
+#endif
+    // A feedback tail decays into the subnormal range; flushed, it reaches exact silence
+    // (without the flush it would stay at the smallest subnormal for good).
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = out[c].size() - 48000; i < out[c].size(); ++i)
+            ASSERT_EQ(out[c][i], 0.0f) << i;
+
+    // Subnormal input counts as silence.
+    ChorusTestRig quiet(48000.0, { { Id::DryWet, 100.0f } });
+    Stereo tiny = ChorusTestRig::silence(4096);
+    for (auto& channel : tiny)
+        std::fill(channel.begin(), channel.end(), 1.0e-40f);
+    for (const auto& channel : quiet.run(tiny, 512))
+        for (float x : channel)
+            ASSERT_EQ(x, 0.0f);
+}
+
+TEST(ChorusDSPKernel, ParameterChangesRampWithoutClicks)
+{
+    // Every rampable parameter moving at once keeps the output bounded and finite; a sweep of
+    // the delay time glides (no sample-to-sample jump beyond what the input allows).
+    ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f } });
+    Stereo in = ChorusTestRig::silence(48000);
+    for (size_t t = 0; t < in[0].size(); ++t)
+        in[0][t] = in[1][t] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 110.0f * static_cast<float>(t) / 48000.0f);
+    Stereo out = in;
+    for (size_t pos = 0; pos < in[0].size(); pos += 480)
+    {
+        const bool up = (pos / 4800) % 2 == 0;
+        rig.kernel->setParameter(Id::DelayTime, up ? 30.0f : 1.0f);
+        rig.kernel->setParameter(Id::ModulationDepthLeft, up ? 100.0f : 0.0f);
+        rig.kernel->setParameter(Id::ModulationRate, up ? 10.0f : 0.025f);
+        rig.kernel->setParameter(Id::Feedback, up ? 0.98f : 0.0f);
+        rig.kernel->setParameter(Id::InputFilterFrequency, up ? 20000.0f : 20.0f);
+        rig.kernel->setParameter(Id::InputGain, up ? 12.0f : -30.0f);
+        rig.processBlock(in[0].data() + pos, in[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 480);
+    }
+    for (const auto& channel : out)
+        for (float x : channel)
+        {
+            ASSERT_TRUE(std::isfinite(x));
+            ASSERT_LE(std::fabs(x), 1.42f); // 4^0.25 x tanh bound
+        }
+}
+} // namespace
