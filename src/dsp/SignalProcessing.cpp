@@ -8,9 +8,14 @@
 #include <ctime>
 #include <limits>
 
-// Element-wise loops carry `#pragma GCC ivdep`: the only overlap the callers may
-// create is exact aliasing (out == an input), which is no loop-carried dependence,
-// so the vectoriser can skip its run-time overlap checks.
+// Element-wise loops carry TOLVEN_IVDEP: the only overlap the callers may create is
+// exact aliasing (out == an input), which is no loop-carried dependence, so the
+// vectoriser can skip its run-time overlap checks.
+#if defined(__clang__)
+    #define TOLVEN_IVDEP
+#else
+    #define TOLVEN_IVDEP _Pragma("GCC ivdep")
+#endif
 
 namespace
 {
@@ -49,7 +54,16 @@ inline float clipOne(float a, float lo, float hi)
 // the same on every machine.
 // ---------------------------------------------------------------------------
 #define TOLVEN_LANES inline __attribute__((always_inline))
-#if defined(__x86_64__) && ! defined(__SANITIZE_THREAD__) && ! defined(__SANITIZE_ADDRESS__)
+#define TOLVEN_LAMBDA_INLINE __attribute__((always_inline))
+// TOLVEN_NO_CPU_DISPATCH builds the baseline code only (to test it on AVX2 machines).
+// Sanitizer builds skip the dispatch too: its resolvers run before the runtime is up.
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        #define TOLVEN_NO_CPU_DISPATCH
+    #endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__) \
+    && ! defined(__SANITIZE_ADDRESS__) && ! defined(TOLVEN_NO_CPU_DISPATCH)
     #define TOLVEN_CLONES __attribute__((target_clones("avx2", "default")))
 #else
     #define TOLVEN_CLONES
@@ -400,48 +414,48 @@ namespace
 {
 TOLVEN_CLONES void sinKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return sinCosLanes<false>(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return sinCosLanes<false>(x); });
 }
 
 TOLVEN_CLONES void cosKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return sinCosLanes<true>(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return sinCosLanes<true>(x); });
 }
 
 TOLVEN_CLONES void tanhKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return tanhLanes(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return tanhLanes(x); });
 }
 
 TOLVEN_CLONES void expKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return expLanes(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return expLanes(x); });
 }
 
 TOLVEN_CLONES void logKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return logLanes(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return logLanes(x); });
 }
 
 TOLVEN_CLONES void logTenKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return logTenLanes(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return logTenLanes(x); });
 }
 
 TOLVEN_CLONES void powKernel(float* out, const float* e, const float* base, unsigned long n)
 {
-    forEachGroup2(e, base, out, n, [](VF y, VF x) { return powLanes(y, x); });
+    forEachGroup2(e, base, out, n, [](VF y, VF x) TOLVEN_LAMBDA_INLINE { return powLanes(y, x); });
 }
 
 TOLVEN_CLONES void powScalarKernel(float* out, float e, const float* base, unsigned long n)
 {
     const VF y = splat(e);
-    forEachGroup(base, out, n, [y](VF x) { return powLanes(y, x); });
+    forEachGroup(base, out, n, [y](VF x) TOLVEN_LAMBDA_INLINE { return powLanes(y, x); });
 }
 
 TOLVEN_CLONES void atanKernel(const float* in, float* out, unsigned long n)
 {
-    forEachGroup(in, out, n, [](VF x) { return atanLanes(x); });
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return atanLanes(x); });
 }
 } // namespace
 
@@ -452,77 +466,77 @@ void SignalProcessing::init()
 
 void SignalProcessing::add(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + b[i];
 }
 
 void SignalProcessing::add_s(const float* a, float s, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + s;
 }
 
 void SignalProcessing::add_s_D(const double* a, double s, double* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] + s;
 }
 
 void SignalProcessing::sub(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] - b[i];
 }
 
 void SignalProcessing::mul(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i];
 }
 
 void SignalProcessing::mul_s(const float* a, float s, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s;
 }
 
 void SignalProcessing::add_mul(const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = (a[i] + b[i]) * c[i];
 }
 
 void SignalProcessing::mul_add(const float* a, const float* b, const float* c, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i];
 }
 
 void SignalProcessing::mul_add_s(const float* a, const float* b, float s, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + s;
 }
 
 void SignalProcessing::mul_s_add(const float* a, float s, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s + b[i];
 }
 
 void SignalProcessing::mul_s_add_s(const float* a, float s1, float s2, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * s1 + s2;
 }
@@ -530,49 +544,49 @@ void SignalProcessing::mul_s_add_s(const float* a, float s1, float s2, float* ou
 void SignalProcessing::mul_mul_add(const float* a, const float* b, const float* c, const float* d, float* out,
                                    unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] * b[i] + c[i] * d[i];
 }
 
 void SignalProcessing::div(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / b[i];
 }
 
 void SignalProcessing::s_div(float s, const float* a, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = s / a[i];
 }
 
 void SignalProcessing::div_s(const float* a, float s, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] / s;
 }
 
 void SignalProcessing::truncToInt(const float* in, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = truncate(in[i]);
 }
 
 void SignalProcessing::roundToInt(const float* in, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = roundEven(in[i]);
 }
 
 void SignalProcessing::squareRoot(const float* in, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::sqrt(in[i]);
 }
@@ -595,7 +609,7 @@ void SignalProcessing::pow(float* out, const float* e, const float* base, unsign
 
 void SignalProcessing::clip(const float* a, float lo, float hi, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = clipOne(a[i], lo, hi);
 }
@@ -630,7 +644,7 @@ void SignalProcessing::frac(float* a, unsigned long n)
 
 void SignalProcessing::abs(const float* a, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::fabs(a[i]);
 }
@@ -791,14 +805,14 @@ void SignalProcessing::min_index(const float* in, float* value, unsigned long* i
 
 void SignalProcessing::max_compare(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::fmax(a[i], b[i]);
 }
 
 void SignalProcessing::min_compare(const float* a, const float* b, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = std::fmin(a[i], b[i]);
 }
@@ -835,21 +849,21 @@ void SignalProcessing::rms(const float* in, float* result, unsigned long n)
 
 void SignalProcessing::limit(const float* a, float t, float v, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? v : -v;
 }
 
 void SignalProcessing::booleanLimit(const float* a, float t, float v, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? v : 0.0f;
 }
 
 void SignalProcessing::threshold(const float* a, float t, float* out, unsigned long n)
 {
-#pragma GCC ivdep
+    TOLVEN_IVDEP
     for (unsigned long i = 0; i < n; ++i)
         out[i] = a[i] >= t ? a[i] : 0.0f;
 }

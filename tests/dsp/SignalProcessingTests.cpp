@@ -141,7 +141,7 @@ void checkElementOp(const ElementOp<T>& op)
                 ASSERT_EQ(out[i], static_cast<T>(guardValue)) << "written past n at " << i;
             for (std::size_t k = 0; k < inputCount; ++k)
             {
-                if (static_cast<int>(k) != aliasing)
+                if (static_cast<int>(k) != aliasing && n > 0)
                 {
                     ASSERT_EQ(0, std::memcmp(copies[k].data(), inputs[k].data(), n * sizeof(T))) << "input changed";
                 }
