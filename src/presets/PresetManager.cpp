@@ -741,9 +741,16 @@ void PresetManager::setExtraStateInformation(juce::XmlElement* xml)
     parser->readExtraState(xml);
 }
 
+void PresetManager::setUserImageData(const void* data, int size)
+{
+    userImageData = { data, size };
+}
+
 juce::Image PresetManager::drawUserImage()
 {
-    return {};
+    if (userImageData.data == nullptr || userImageData.size <= 0)
+        return {};
+    return juce::ImageFileFormat::loadFrom(userImageData.data, (size_t) userImageData.size);
 }
 
 void PresetManager::startCategoryReader()

@@ -125,7 +125,11 @@ public:
     void getExtraStateInformation(juce::ValueTree* state);
     void setExtraStateInformation(juce::XmlElement* xml);
 
-    /** The embedded picture of the user directory. */
+    /** [message thread, before init] The embedded picture of the user directory (a PNG
+        of the interface's resources, which this library does not link); not owned,
+        read by init and drawUserImage. Without it the USER directory has no picture. */
+    void setUserImageData(const void* data, int size);
+    /** The picture given to setUserImageData, decoded; a null image without one. */
     juce::Image drawUserImage();
 
     /** Written by the audio, message and host threads, read by the editor and the host
@@ -204,6 +208,7 @@ private:
     /** The favourites as last read from or written to the settings file; message
         thread only. saveFavoritePresets merges against it. */
     std::vector<FavoritePresetData> syncedFavourites;
+    PresetsBinData userImageData;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManager)
 };

@@ -119,6 +119,8 @@ TEST_F(PresetManagerTest, AFreshLibraryListsTheFactoryPresetsAndAppliesRainbow)
 TEST_F(PresetManagerTest, ArchiveWalkBuildsDirectoriesPresetsAndPackInformation)
 {
     ArchiveLibrary library(smallArchive());
+    const auto userPng = pngBytes();
+    library.manager->setUserImageData(userPng.getData(), (int) userPng.getSize());
     library.init();
     auto& manager = *library.manager;
 
@@ -142,6 +144,7 @@ TEST_F(PresetManagerTest, ArchiveWalkBuildsDirectoriesPresetsAndPackInformation)
     EXPECT_TRUE(factory->image.isValid());
     EXPECT_EQ(manager.userDirectory->packInfo.packName, "User Presets");
     EXPECT_EQ(manager.userDirectory->packInfo.packDescription, "Your own amazing presets!");
+    EXPECT_TRUE(manager.userDirectory->image.isValid());
 }
 
 TEST_F(PresetManagerTest, ArchiveEntriesBeforeAnyFolderEntryAreIgnored)
