@@ -9,6 +9,21 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace
+{
+/** std::trunc in selects only, so that the loops using it vectorise on every target: the
+    nearest whole number of |x| (below 2^23) moved toward zero; larger values are whole
+    already; NaN stays NaN. */
+inline float truncated(float x)
+{
+    const float magnitude = std::fabs(x);
+    float r = (magnitude + 8388608.0f) - 8388608.0f;
+    r -= r > magnitude ? 1.0f : 0.0f;
+    r = magnitude < 8388608.0f ? r : magnitude;
+    return std::copysign(r, x);
+}
+} // namespace
+
 Lfo::Lfo()
     : phaseStore(maxFrames, 0.0f),
       depthWork(maxFrames, 0.0f),
@@ -33,11 +48,6 @@ void Lfo::clear()
     phaseAccumulator = 0;
 }
 
-float Lfo::phaseToFloat(std::uint64_t accumulator)
-{
-    // The top 24 bits: exact in float and always below 1.
-    return static_cast<float>(accumulator >> 40) * 5.9604644775390625e-8f;
-}
 
 void Lfo::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
                          unsigned long frames)
@@ -79,7 +89,7 @@ void Lfo::process(float* out, unsigned long n, unsigned long voice, LfoParameter
             for (unsigned long i = 0; i < n; ++i)
             {
                 const float x = (out[i] + offset[i]) + 1.0f;
-                out[i] = x - std::trunc(x);
+                out[i] = x - truncated(x);
             }
         }
         applyShape(out, n, voice);

@@ -88,7 +88,11 @@ private:
     void applyShape(float* out, unsigned long n, unsigned long voice);
     void applyDepth(float* out, unsigned long n, const LfoParameters& parameters);
     static float drawRandom();
-    static float phaseToFloat(std::uint64_t accumulator);
+    /** The top 24 bits of the accumulator: exact in float and always below 1. */
+    static float phaseToFloat(std::uint64_t accumulator)
+    {
+        return static_cast<float>(accumulator >> 40) * 5.9604644775390625e-8f;
+    }
 
     float phase = 0.0f;
     std::uint64_t phaseAccumulator = 0;
