@@ -16,6 +16,11 @@ public:
     /** Filters n samples; coefficients are b0, b1, b2, a1, a2; out may be in. */
     void run(const float* in, const float* coefficients, float* out, unsigned long n);
 
+    /** run() on two channels at once (two independent recursions interleave, which halves the
+        time of the serial chain); the results are those of two separate runs. */
+    static void runPair(AccelerateBiquadState& first, float* firstBuffer, AccelerateBiquadState& second,
+                        float* secondBuffer, const float* coefficients, unsigned long n);
+
     float getInput1() const { return x1; }
     float getInput2() const { return x2; }
     float getOutput1() const { return y1; }

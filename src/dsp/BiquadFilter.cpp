@@ -1,6 +1,6 @@
 #include "dsp/BiquadFilter.h"
 
-#include "dsp/BiquadState.h"
+#include "dsp/AccelerateBiquadState.h"
 #include "dsp/SignalProcessing.h"
 
 #include <algorithm>
@@ -87,8 +87,7 @@ void BiquadFilter::process(float* buffer, unsigned long n, unsigned long channel
     process(buffer, n, channel, parameters);
 }
 
-void BiquadFilter::processFilter(float* buffer, unsigned long n, unsigned long channel, float frequency,
-                                 float resonance, float gain)
+void BiquadFilter::updateCoefficients(float frequency, float resonance, float gain)
 {
     // A NaN input compares unequal and so forces a recomputation every time.
     if (dirty || frequency != lastFrequency || resonance != lastResonance || gain != lastGain || type != lastType)
@@ -100,6 +99,34 @@ void BiquadFilter::processFilter(float* buffer, unsigned long n, unsigned long c
         lastType = type;
         dirty = false;
     }
+}
+
+void BiquadFilter::processFilterChannels(float* const* buffers, int channelCount, unsigned long n, float frequency,
+                                         float resonance, float gain)
+{
+    if (channelCount != 2)
+    {
+        for (int c = 0; c < channelCount; ++c)
+            processFilter(buffers[c], n, static_cast<unsigned long>(c), frequency, resonance, gain);
+        return;
+    }
+    updateCoefficients(frequency, resonance, gain);
+    const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
+    for (int stage = 0; stage < order; ++stage)
+    {
+        // Every state comes from SignalProcessing::biquad_createState.
+        auto& first = static_cast<AccelerateBiquadState&>(getState(0, stage));
+        auto& second = static_cast<AccelerateBiquadState&>(getState(1, stage));
+        AccelerateBiquadState::runPair(first, buffers[0], second, buffers[1], packed, n);
+        first.clearBadStateValue();
+        second.clearBadStateValue();
+    }
+}
+
+void BiquadFilter::processFilter(float* buffer, unsigned long n, unsigned long channel, float frequency,
+                                 float resonance, float gain)
+{
+    updateCoefficients(frequency, resonance, gain);
     const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
     for (int stage = 0; stage < order; ++stage)
     {

@@ -47,12 +47,19 @@ public:
     void processFilter(float* buffer, unsigned long n, unsigned long channel, float frequency, float resonance,
                        float gain);
 
+    /** processFilter on channels 0 .. channelCount - 1 (buffers[c] for channel c) with one
+        coefficient update; the results are those of one processFilter call per channel. */
+    void processFilterChannels(float* const* buffers, int channelCount, unsigned long n, float frequency,
+                               float resonance, float gain);
+
     const BiquadCoefficients& getCoefficients() const { return coefficients; }
 
     /** The state of stage s on channel c, at index c + channels x s (bounds-checked). */
     BiquadState& getState(unsigned long channel, int stage) const;
 
 private:
+    void updateCoefficients(float frequency, float resonance, float gain);
+
     std::vector<std::unique_ptr<BiquadState>> states;
     BiquadFilterType type;
     int order;

@@ -229,8 +229,8 @@ void ChorusDSPKernel::prepareInput(float* const* in, int channelCount, unsigned 
         else
             for (unsigned long i = 0; i < n; ++i)
                 x[i] = finiteOrZero(source[i]) * gainFactors[i];
-        inputFilter->processFilter(x, n, static_cast<unsigned long>(c), cutoffBuffer[0], resonance[0], 0.0f);
     }
+    inputFilter->processFilterChannels(inputCopies, channelCount, n, cutoffBuffer[0], resonance[0], 0.0f);
 }
 
 void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)
