@@ -556,6 +556,16 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
 
     removeFileFromLegacyLocationIfNeeded(name);
     retrieveUserPresets();
+
+    // Saving over the current preset: the file now holds the current state.
+    {
+        const juce::ScopedLock sl(presetsLock);
+        if (auto* current = currentPreset.load(); current != nullptr && current->isUser() && current->file == file)
+        {
+            presetModified = false;
+            headerNeedsUpdate = true;
+        }
+    }
     return true;
 }
 

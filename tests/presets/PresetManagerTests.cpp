@@ -424,6 +424,13 @@ TEST_F(PresetManagerTest, CurrentAndSelectedFollowTheRebuildAndAreClearedByDelet
 
     ASSERT_TRUE(manager.savePresetAs("Mine", {}));
     ASSERT_TRUE(manager.setPreset("Mine", true));
+
+    // Saving the current preset again keeps it current and no longer modified.
+    manager.parameterHasChanged();
+    ASSERT_TRUE(manager.savePresetAs("MINE", {}));
+    EXPECT_EQ(manager.currentPreset.load()->name, "MINE");
+    EXPECT_FALSE(manager.presetModified);
+    EXPECT_TRUE(manager.setPreset("MINE", true));
     auto contains = [&](Preset* p) { return std::find(manager.presets.begin(), manager.presets.end(), p) != manager.presets.end(); };
 
     // Another save rebuilds every user preset: current and selected move to the new objects.
