@@ -1,0 +1,530 @@
+#include "plugin/PluginProcessor.h"
+
+#include "dsp/DSPKernel.h"
+#include "dsp/Parameter.h"
+#include "dsp/ParameterList.h"
+#include "presets/AppProperties.h"
+#include "presets/PresetManager.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#ifndef TOLVEN_WEB_SERVICE_URL
+#define TOLVEN_WEB_SERVICE_URL ""
+#endif
+
+namespace
+{
+const juce::Identifier parametersType { "Parameters" };
+const juce::Identifier presetNameProperty { "PresetName" };
+const juce::Identifier presetModifiedProperty { "HasPresetBeenModified" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+
+/** Rounds a normalised value to the host's grid of 0.001, half away from zero. */
+float roundToGrid(float normalised)
+{
+    return static_cast<float>(std::round(static_cast<double>(normalised) / 0.001) * 0.001);
+}
+
+juce::NormalisableRange<float> hostRange(Parameter* p)
+{
+    if (p->fromNormalised != nullptr && p->toNormalised != nullptr)
+    {
+        auto fromNormalised = p->fromNormalised;
+        auto toNormalised = p->toNormalised;
+        return { p->min, p->max,
+                 [fromNormalised](float start, float end, float normalised)
+                 {
+                     float value = roundToGrid(normalised);
+                     fromNormalised(start, end, &value, 1);
+                     return value;
+                 },
+                 [toNormalised](float start, float end, float plain)
+                 {
+                     float value = plain;
+                     toNormalised(start, end, &value, 1);
+                     return roundToGrid(value);
+                 },
+                 p->snapToLegalValue };
+    }
+
+    if (p->snapToLegalValue)
+        return { p->min, p->max,
+                 [](float start, float end, float normalised) { return start + normalised * (end - start); },
+                 [](float start, float end, float plain) { return (plain - start) / (end - start); },
+                 p->snapToLegalValue };
+
+    return { p->min, p->max };
+}
+
+/** A plain value read from a stored state, or nothing when it is not a finite number. */
+std::optional<double> finiteNumber(const juce::var& value)
+{
+    double number = 0.0;
+    if (value.isDouble() || value.isInt() || value.isInt64() || value.isBool())
+    {
+        number = static_cast<double>(value);
+    }
+    else if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (text.isEmpty() || !text.containsOnly("0123456789+-.eEinfaINFA"))
+            return std::nullopt;
+        number = text.getDoubleValue();
+    }
+    else
+    {
+        return std::nullopt;
+    }
+
+    if (!std::isfinite(number) || std::abs(number) > static_cast<double>(FLT_MAX))
+        return std::nullopt;
+    return number;
+}
+} // namespace
+
+PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, PresetManager* presetManagerIn,
+                                 const juce::AudioProcessor::BusesProperties& buses)
+    : juce::AudioProcessor(buses),
+      kernel(kernelIn),
+      treeState(*this, &undoManager, parametersType, createParameterLayout(kernelIn->getParameters())),
+      presetManager(presetManagerIn),
+      productId(std::move(productIdIn)),
+      appProperties(std::make_unique<AppProperties>()),
+      onlineLookup(getAPIPath(), productId)
+{
+    timeBase = juce::Time::getMillisecondCounterHiRes() * 10.0;
+
+    auto* list = kernel->getParameters();
+    queuedWriteCount = list->size();
+    queuedWrites = std::make_unique<QueuedWrite[]>(static_cast<size_t>(queuedWriteCount));
+    hostParameters.assign(static_cast<size_t>(queuedWriteCount), nullptr);
+    for (auto* p : list->dspParameters)
+        hostParameters[static_cast<size_t>(p->id)] = treeState.getParameter(juce::String(p->name));
+
+    // Room for the MIDI of ordinary blocks, so that the audio thread does not allocate.
+    sliceMessages.reserve(512);
+    outgoingMidi.ensureSize(2048);
+
+    startTimerHz(60);
+
+    for (auto* p : list->dspParameters)
+    {
+        treeState.addParameterListener(juce::String(p->name), this);
+        kernel->setParameter(static_cast<unsigned long>(p->id), p->defaultValue);
+    }
+
+    presetManager->init(this, kernel, treeState.copyState().createCopy());
+    retrieveFavoritePresets();
+    startLookup();
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer();
+    onlineLookup.stop();
+    presetManager->saveFavoritePresets();
+
+    for (auto* p : kernel->getParameters()->dspParameters)
+        treeState.removeParameterListener(juce::String(p->name), this);
+
+    delete kernel;
+    kernel = nullptr;
+    appProperties.reset();
+    delete presetManager;
+    presetManager = nullptr;
+}
+
+void PluginProcessor::startLookup()
+{
+    // start() catches a failure to create the thread: the plug-in works without the lookup.
+    onlineLookup.start();
+}
+
+juce::String PluginProcessor::getAPIPath()
+{
+    return juce::String(TOLVEN_WEB_SERVICE_URL);
+}
+
+juce::String PluginProcessor::getLatestVersion() const
+{
+    return onlineLookup.getLatestVersion();
+}
+
+juce::String PluginProcessor::getHelpAddress() const
+{
+    return onlineLookup.getHelpAddress();
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout(ParameterList* list)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    for (auto* p : list->dspParameters)
+    {
+        const juce::ParameterID id { juce::String(p->name), 1 };
+        const juce::String name(p->name);
+
+        if (p->unit == ParameterUnit::Integer)
+        {
+            auto text = [p](int value, int)
+            {
+                if (p->formatter != nullptr)
+                    return juce::String(p->formatter(value, static_cast<float>(value)));
+                return juce::String(p->stringFromValue(static_cast<float>(value)));
+            };
+            layout.add(std::make_unique<juce::AudioParameterInt>(
+                id, name, static_cast<int>(p->min), static_cast<int>(p->max), static_cast<int>(p->defaultValue),
+                juce::AudioParameterIntAttributes().withStringFromValueFunction(text)));
+        }
+        else if (p->unit == ParameterUnit::OnOff)
+        {
+            layout.add(std::make_unique<juce::AudioParameterBool>(id, name, p->defaultValue != 0.0f));
+        }
+        else
+        {
+            auto text = [p](float value, int) { return juce::String(p->stringFromValue(value)); };
+            layout.add(std::make_unique<juce::AudioParameterFloat>(
+                id, name, hostRange(p), p->defaultValue,
+                juce::AudioParameterFloatAttributes().withStringFromValueFunction(text)));
+        }
+    }
+
+    return layout;
+}
+
+// --- audio -------------------------------------------------------------------------
+
+void PluginProcessor::prepareToPlay(double sampleRate, int)
+{
+    const int channels = getBusCount(false) > 0 ? getChannelCountOfBus(false, 0) : 0;
+    kernel->init(channels, sampleRate);
+    kernel->setup();
+}
+
+bool PluginProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
+{
+    const auto output = layout.getMainOutputChannelSet();
+    const auto input = layout.getMainInputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return input == output;
+}
+
+void PluginProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    // Only notes that a re-sort is due; the timer completes it on the message thread.
+    presetManager->sortPresets();
+    copyTransport();
+    setLatencySamples(kernel->getLatency());
+
+    const auto length = static_cast<unsigned long>(std::max(0, buffer.getNumSamples()));
+
+    // Slices at note events: a note-on or note-off away from the current slice's start
+    // ends the slice there; every other message joins the current slice.
+    unsigned long sliceStart = 0;
+    sliceMessages.clear();
+    for (const auto metadata : midi)
+    {
+        auto message = metadata.getMessage();
+        const auto position = static_cast<unsigned long>(
+            std::clamp<long long>(metadata.samplePosition, static_cast<long long>(sliceStart),
+                                  static_cast<long long>(length)));
+        message.setTimeStamp(static_cast<double>(position));
+
+        const bool isNote = message.isNoteOn() || message.isNoteOff();
+        if (isNote && position != sliceStart)
+        {
+            runSlice(buffer, sliceStart, position);
+            sliceStart = position;
+            sliceMessages.clear();
+        }
+        sliceMessages.push_back(message);
+    }
+    runSlice(buffer, sliceStart, length);
+
+    // The host's buffer ends up holding exactly what the kernel emitted. Both buffers
+    // keep their storage, so nothing is freed here.
+    outgoingMidi.clear();
+    checkOutMidiEvents(outgoingMidi);
+    midi.swapWith(outgoingMidi);
+}
+
+void PluginProcessor::runSlice(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end)
+{
+    handleMidiMessages(sliceMessages);
+
+    // The kernel takes at most maxFramesPerCall frames per call; longer slices go in
+    // chunks, and empty ones never reach it.
+    for (unsigned long position = start; position < end;)
+    {
+        const unsigned long frames = std::min(end - position, maxFramesPerCall);
+        process(buffer, frames, position);
+        position += frames;
+    }
+}
+
+void PluginProcessor::copyTransport()
+{
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+    if (!position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm())
+        kernel->musicalContext.tempo = *bpm;
+    if (const auto ppq = position->getPpqPosition())
+        kernel->musicalContext.beatPosition = *ppq;
+    if (const auto signature = position->getTimeSignature())
+    {
+        kernel->musicalContext.timeSignatureNumerator = static_cast<double>(signature->numerator);
+        kernel->musicalContext.timeSignatureDenominator = signature->denominator;
+    }
+    if (const auto samples = position->getTimeInSamples())
+        kernel->transportState.samplePosition = static_cast<double>(*samples);
+    if (const auto loop = position->getLoopPoints())
+    {
+        kernel->transportState.loopStart = loop->ppqStart;
+        kernel->transportState.loopEnd = loop->ppqEnd;
+    }
+    kernel->transportState.isPlaying = position->getIsPlaying();
+}
+
+void PluginProcessor::handleMidiMessages(const std::vector<juce::MidiMessage>& messages)
+{
+    for (const auto& message : messages)
+    {
+        const double stamp = message.getTimeStamp();
+        const auto samplePosition = static_cast<long long>(stamp);
+        const auto eventTime =
+            static_cast<long long>(juce::Time::getMillisecondCounterHiRes() * 10.0 - timeBase + stamp);
+
+        // The kernel reads the status and two data bytes; hand it a copy it may touch.
+        unsigned char bytes[3] = {};
+        std::memcpy(bytes, message.getRawData(),
+                    static_cast<size_t>(std::clamp(message.getRawDataSize(), 0, 3)));
+        kernel->handleMIDIEvent(bytes, eventTime, samplePosition);
+    }
+}
+
+void PluginProcessor::midiPanic()
+{
+    kernel->midiPanic();
+}
+
+void PluginProcessor::checkOutMidiEvents(juce::MidiBuffer&)
+{
+}
+
+// --- parameters --------------------------------------------------------------------
+
+void PluginProcessor::parameterChanged(const juce::String& id, float value)
+{
+    for (auto* p : kernel->getParameters()->dspParameters)
+        if (id == p->name.c_str())
+            kernel->setParameter(static_cast<unsigned long>(p->id), value);
+
+    presetManager->parameterHasChanged();
+}
+
+void PluginProcessor::replaceTreeState(juce::ValueTree tree)
+{
+    replacementsRunning.fetch_add(1, std::memory_order_acq_rel);
+
+    kernel->requestClear();
+    treeState.replaceState(tree);
+    // Values that the host's 0.001 grid moved are written back into the tree now, so that
+    // they do not land in the undo history that a new state starts without.
+    treeState.copyState();
+    undoManager.clearUndoHistory();
+
+    replacementsRunning.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void PluginProcessor::setParameterValue(int index, float value, int guardIndex)
+{
+    if (!areWritesEnabled() || index < 0 || index >= queuedWriteCount)
+        return;
+    if (guardIndex >= 0 && guardIndex < queuedWriteCount
+        && queuedWrites[static_cast<size_t>(guardIndex)].pending.load(std::memory_order_acquire))
+        return;
+
+    auto& slot = queuedWrites[static_cast<size_t>(index)];
+    slot.value.store(value, std::memory_order_relaxed);
+    slot.pending.store(true, std::memory_order_release);
+}
+
+void PluginProcessor::timerCallback()
+{
+    presetManager->completePendingSort();
+
+    for (int index = 0; index < queuedWriteCount; ++index)
+    {
+        auto& slot = queuedWrites[static_cast<size_t>(index)];
+        if (!slot.pending.exchange(false, std::memory_order_acq_rel))
+            continue;
+
+        const float value = slot.value.load(std::memory_order_relaxed);
+        if (auto* parameter = hostParameters[static_cast<size_t>(index)])
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+            parameter->endChangeGesture();
+        }
+    }
+}
+
+juce::RangedAudioParameter* PluginProcessor::hostParameterForIndex(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(hostParameters.size()))
+        return nullptr;
+    return hostParameters[static_cast<size_t>(index)];
+}
+
+float PluginProcessor::getParameterValue(int index)
+{
+    auto* parameter = hostParameterForIndex(index);
+    if (parameter == nullptr)
+        return 0.0f;
+    // The tree's value, read from the parameter's atomic rather than from the tree itself,
+    // which only the message thread may read safely.
+    if (auto* raw = treeState.getRawParameterValue(parameter->paramID))
+        return raw->load();
+    return 0.0f;
+}
+
+bool PluginProcessor::idMatchesParameter(juce::String id, int index)
+{
+    auto* list = kernel->getParameters();
+    if (index < 0 || index >= list->size() || list->parameters[static_cast<size_t>(index)] == nullptr)
+        return false;
+    return id == list->parameters[static_cast<size_t>(index)]->name.c_str();
+}
+
+void PluginProcessor::forceParameterRefresh(int index)
+{
+    setParameterValue(index, getParameterValue(index), -1);
+}
+
+bool PluginProcessor::undo()
+{
+    // Changes not yet written into the tree join the current transaction first.
+    treeState.copyState();
+    return undoManager.canUndo() && undoManager.undo();
+}
+
+bool PluginProcessor::redo()
+{
+    treeState.copyState();
+    return undoManager.canRedo() && undoManager.redo();
+}
+
+void PluginProcessor::randomize()
+{
+    undoManager.beginNewTransaction();
+
+    for (const auto& [parameter, value] : kernel->randomize())
+    {
+        auto* host = hostParameterForIndex(parameter->id);
+        if (auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*>(host))
+            *floatParameter = value;
+        else if (auto* intParameter = dynamic_cast<juce::AudioParameterInt*>(host))
+            *intParameter = juce::roundToInt(value);
+        else if (auto* boolParameter = dynamic_cast<juce::AudioParameterBool*>(host))
+            *boolParameter = value != 0.0f;
+    }
+
+    // Written into the tree now, so that the whole randomisation is this one transaction.
+    treeState.copyState();
+}
+
+ParameterList* PluginProcessor::getParameters()
+{
+    return kernel->getParameters();
+}
+
+juce::ValueTree PluginProcessor::getCurrentTreeState()
+{
+    return treeState.copyState();
+}
+
+// --- favourites ----------------------------------------------------------------------
+
+void PluginProcessor::saveFavoritePresets(juce::String text)
+{
+    appProperties->saveFavoritePresets(text);
+}
+
+void PluginProcessor::retrieveFavoritePresets()
+{
+    const auto text = appProperties->retrieveFavoritePresets();
+    // An empty text from a file that exists means "no favourites"; without a readable
+    // file the flags stay as they are.
+    if (text.isNotEmpty() || appProperties->getFile().existsAsFile())
+        presetManager->retrieveFavoritePresets(text);
+}
+
+// --- host state ------------------------------------------------------------------------
+
+void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto name = presetManager->getCurrentPresetName();
+    if (name.isEmpty())
+        name = "Default";
+
+    auto tree = getCurrentTreeState();
+    presetManager->getExtraStateInformation(&tree);
+    tree.setProperty(presetNameProperty, name, nullptr);
+    tree.setProperty(presetModifiedProperty, presetManager->presetModified.load(), nullptr);
+
+    if (auto xml = tree.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName(parametersType.toString()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml(*xml);
+    if (!tree.isValid())
+        return;
+
+    // A stored value that is not a finite number reads as the parameter's default; one
+    // outside the range is clamped to it.
+    auto* list = kernel->getParameters();
+    for (auto child : tree)
+    {
+        auto* parameter = dynamic_cast<Parameter*>(list->getParameter(child[idProperty].toString().toStdString()));
+        if (parameter == nullptr || !child.hasProperty(valueProperty))
+            continue;
+
+        const auto number = finiteNumber(child[valueProperty]);
+        const double value = number.has_value()
+                                 ? std::clamp(*number, static_cast<double>(parameter->min),
+                                              static_cast<double>(parameter->max))
+                                 : static_cast<double>(parameter->defaultValue);
+        child.setProperty(valueProperty, value, nullptr);
+    }
+
+    replaceTreeState(tree);
+
+    presetManager->setExtraStateInformation(xml.get());
+    presetManager->restoredPresetName = xml->getStringAttribute(presetNameProperty.toString());
+    presetManager->presetModified = xml->getBoolAttribute(presetModifiedProperty.toString(), false);
+    presetManager->setPreset(presetManager->restoredPresetName, false);
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "plugin/OnlineLookup.h"
+#include "presets/PresetManagerDelegate.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AppProperties;
+class DSPKernel;
+class ParameterList;
+class Parameter;
+class PresetManager;
+
+/**
+    The library's processor: owns the DSP kernel, the host parameter tree, the undo
+    history, the preset library and the settings file; reports the plug-in's fixed
+    properties, prepares the kernel and runs every audio block (cut into slices at note
+    events, and into chunks the kernel can take); turns the kernel's parameter table into
+    host parameters, forwards every change to the kernel, queues the editor's writes,
+    saves and restores the host state and runs the version and help lookup.
+
+    Threads
+    - message thread: construction, destruction, the 60 Hz timer (queued writes and the
+      preset list's pending re-sort), the editor, undo, redo, randomize, preset loads.
+    - audio thread: prepareToPlay, processBlock and the parameter listener for host
+      automation. It never locks, waits, allocates (after prepareToPlay) or touches a file.
+    - the host's own thread: getStateInformation and setStateInformation.
+    - the lookup thread (OnlineLookup).
+*/
+class PluginProcessor : public juce::AudioProcessor,
+                        public PresetManagerDelegate,
+                        private juce::AudioProcessorValueTreeState::Listener,
+                        private juce::Timer
+{
+public:
+    /** One slice of an audio block: [start, end) with the MIDI of the slice. */
+    struct MidiEventBlock
+    {
+        MidiEventBlock(unsigned long startIn, unsigned long endIn, const juce::MidiMessage& first)
+            : start(startIn), end(endIn), messages { first }
+        {
+        }
+
+        unsigned long start = 0;
+        unsigned long end = 0;
+        std::vector<juce::MidiMessage> messages;
+    };
+
+    /** The most frames the kernel takes per call (its work buffers). */
+    static constexpr unsigned long maxFramesPerCall = 4096;
+
+    /** Takes ownership of kernel and presetManager. [message thread] */
+    PluginProcessor(DSPKernel* kernel, std::string productId, PresetManager* presetManager,
+                    const juce::AudioProcessor::BusesProperties& buses);
+    ~PluginProcessor() override;
+
+    // --- what the host sees -------------------------------------------------------
+
+    const juce::String getName() const override { return "TOLVEN Chorus"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return "None"; }
+    void changeProgramName(int, const juce::String&) override {}
+    bool hasEditor() const override { return true; }
+    void releaseResources() override {}
+
+    /** [audio thread, while stopped] init and setup of the kernel. */
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    /** Main output mono or stereo, main input equal to it. */
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+    /** [audio thread] */
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    /** [host thread] The parameter tree with "PresetName" and "HasPresetBeenModified". */
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    /** [host thread] Accepts only a "Parameters" tree; values that are not finite read as
+        the parameter's default, values outside a range are clamped. */
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // --- the processor's own operations -------------------------------------------
+
+    /** [any thread] The tree's listener: forwards a plain value to the kernel and marks
+        the current preset modified. */
+    void parameterChanged(const juce::String& id, float value) override;
+    virtual bool hasKeyboard() { return false; }
+    /** [message thread] Random values for the randomisable parameters, one undo step. */
+    virtual void randomize();
+    /** [message thread or host thread] Makes tree the parameter state; queued writes are
+        refused meanwhile, the kernel is asked to clear and the undo history is cleared. */
+    void replaceTreeState(juce::ValueTree tree) override;
+    /** [message thread] Stores the favourites text in the settings file. */
+    void saveFavoritePresets(juce::String text) override;
+    /** [message thread] Reads the favourites from the settings file into the library. */
+    void retrieveFavoritePresets() override;
+    ParameterList* getParameters() override;
+    /** A copy of the parameter state (pending parameter values flushed into it first). */
+    juce::ValueTree getCurrentTreeState() override;
+
+    /** [audio thread] Each message of a slice to the kernel. */
+    virtual void handleMidiMessages(const std::vector<juce::MidiMessage>& messages);
+    /** [audio thread] Runs the kernel over frames (at most maxFramesPerCall) from offset. */
+    virtual void process(juce::AudioBuffer<float>& buffer, unsigned long frames, unsigned long offset) = 0;
+    virtual void midiPanic();
+    /** [audio thread] The kernel's outgoing MIDI into out; nothing here. */
+    virtual void checkOutMidiEvents(juce::MidiBuffer& out);
+
+    /** [any thread, also the audio thread] Queues a plain value for table entry index,
+        sent to the host by the next timer tick inside a gesture. Ignored while a state is
+        being replaced, or when guardIndex >= 0 is queued already. */
+    void setParameterValue(int index, float value, int guardIndex);
+    /** [any thread] The plain value of table entry index; 0 without a host parameter. */
+    float getParameterValue(int index);
+    /** [any thread] Whether table entry index is named id. */
+    bool idMatchesParameter(juce::String id, int index);
+    /** [any thread] Queues the current value of index again. */
+    void forceParameterRefresh(int index);
+    /** [message thread] One step of the undo history; false when there is none. */
+    bool undo();
+    bool redo();
+
+    /** [any thread] Queued writes are accepted (no state replacement is running). */
+    bool areWritesEnabled() const { return replacementsRunning.load(std::memory_order_acquire) == 0; }
+
+    /** [any thread] The lookup's results; empty until they have arrived. */
+    juce::String getLatestVersion() const;
+    juce::String getHelpAddress() const;
+    /** The web service address this build was configured with (empty = lookup off). */
+    static juce::String getAPIPath();
+    static juce::String getProductIdentifierString() { return OnlineLookup::getProductIdentifierString(); }
+
+    /** The host parameter layout of the kernel's DSP parameters, in order of addition. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout(ParameterList* list);
+
+    // --- reached by the editor -------------------------------------------------------
+
+    /** Owned. */
+    DSPKernel* kernel = nullptr;
+    /** Declared before treeState, which keeps a pointer to it: constructed first,
+        destroyed last. 30000 units, at least 30 transactions. Message thread. */
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState treeState;
+    /** Owned. */
+    PresetManager* presetManager = nullptr;
+    std::string productId;
+    /** Editor state kept between editors; message thread only. */
+    int currentPage = 0;
+    bool editorSizeSaved = false;
+    float editorWidth = -1.0f;
+    float editorHeight = -1.0f;
+
+protected:
+    /** [message thread] Flushes the queued writes and completes a pending re-sort of the
+        preset list. */
+    void timerCallback() override;
+
+    /** The moment of construction in tenths of a millisecond; MIDI event times count
+        from it. */
+    double timeBase = 0.0;
+
+private:
+    /** Queued plain values by table index. The pending flag is set (release) after the
+        value by the writer (any thread, also audio), and exchanged (acquire) before reading
+        the value by the timer, so a value written during a flush is sent at the next tick. */
+    struct QueuedWrite
+    {
+        std::atomic<float> value { 0.0f };
+        std::atomic<bool> pending { false };
+    };
+
+    juce::RangedAudioParameter* hostParameterForIndex(int index) const;
+    void startLookup();
+    void copyTransport();
+    void runSlice(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
+
+    std::unique_ptr<AppProperties> appProperties;
+    std::unique_ptr<QueuedWrite[]> queuedWrites;
+    int queuedWriteCount = 0;
+    /** Host parameter by table index (null for UI-only entries); built at construction. */
+    std::vector<juce::RangedAudioParameter*> hostParameters;
+
+    /** Number of state replacements running on any thread; queued writes are refused
+        while it is not 0. A counter, not a remembered flag, so that a host-thread restore
+        overlapping a message-thread preset load cannot leave writes disabled. */
+    std::atomic<int> replacementsRunning { 0 };
+
+    /** The messages of the slice being built. Audio thread only; reserved at
+        construction so that ordinary blocks do not allocate. */
+    std::vector<juce::MidiMessage> sliceMessages;
+    /** Receives the kernel's outgoing MIDI, then is swapped with the host's buffer.
+        Audio thread only. */
+    juce::MidiBuffer outgoingMidi;
+
+    OnlineLookup onlineLookup;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
+};
