@@ -193,7 +193,19 @@ TOLVEN_LANES VF tanhLanes(VF x)
                       - 3.33332819422e-1f)
                          * z * x
                      + x;
-    const VF e = expLanes(2.0f * (ax > 20.0f ? splat(20.0f) : ax));
+    // e^2|x| for 2|x| in [0, 40] (NaN passes): no overflow or underflow to guard.
+    constexpr float roundingShift = 12582912.0f;
+    const VF c = 2.0f * (ax > 20.0f ? splat(20.0f) : ax);
+    const VF shifted = c * 1.44269504088896341f + roundingShift;
+    const VF k = shifted - roundingShift;
+    const VF r = (c - k * 0.693359375f) - k * -2.12194440e-4f;
+    const VF p = (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
+                   + 1.6666665459e-1f)
+                      * r
+                  + 5.0000001201e-1f)
+                     * (r * r)
+                 + r + 1.0f;
+    const VF e = p * (VF) (((VU) shifted - 0x4B400000u + 127u) << 23);
     const VF large = withSignOf(1.0f - 2.0f / (e + 1.0f), x);
     return ax < 0.625f ? small : large;
 }
@@ -365,9 +377,48 @@ __attribute__((noinline, cold)) void libraryLanes(const float* x, float* y, bool
             y[k] = cosine ? std::cos(x[k]) : std::sin(x[k]);
 }
 
+/** The two polynomials on [-pi/4, pi/4] and the quadrant's choice and sign. */
+TOLVEN_LANES VF sinCosPolynomials(VF r, VU quadrant)
+{
+    const VF z = r * r;
+    const VF s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+    const VF c = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z
+                 + 1.0f;
+    const VF y = (quadrant & 1u) != 0u ? c : s;
+    return (VF) ((VU) y ^ ((quadrant & 2u) << 30));
+}
+
+// Groups whose arguments all lie within +-1024 (the LFO's phases among them) reduce in
+// float (2 ulp at most there, checked over every float): pi/2 in four parts, the first three short enough (8, 11 and 11 bits) that
+// j times them is exact, which keeps the remainder accurate even next to the zeros.
+constexpr float floatReducibleLimit = 1024.0f;
+
+template <bool cosine>
+TOLVEN_LANES VF sinCosSmallLanes(VF x)
+{
+    constexpr float roundingShift = 12582912.0f;
+    const VF shifted = x * 0.636619772367581343f + roundingShift;
+    const VF j = shifted - roundingShift;
+    const VU quadrant = (VU) shifted + (cosine ? 1u : 0u);
+    const VF r = (((x - j * 1.5703125f) - j * 4.837512969970703125e-4f) - j * 7.549533620476723e-8f)
+                 - j * 2.5633440682570896e-12f;
+    return sinCosPolynomials(r, quadrant);
+}
+
 template <bool cosine>
 TOLVEN_LANES VF sinCosLanes(VF x)
 {
+    // Each lane takes the path its own argument selects, so a result never depends on
+    // the other values of its group; the wider reduction only runs when a lane needs it.
+    const VF smallResult = sinCosSmallLanes<cosine>(x);
+    const VI small = magnitude(x) <= floatReducibleLimit;
+    {
+        using VL2 = std::uint64_t __attribute__((vector_size(16)));
+        const VL2 all = (VL2) (__builtin_shufflevector(small, small, 0, 1, 2, 3)
+                               & __builtin_shufflevector(small, small, 4, 5, 6, 7));
+        if ((all[0] & all[1]) == ~std::uint64_t(0))
+            return smallResult;
+    }
     constexpr float roundingShift = 12582912.0f;
     const VF ax = magnitude(x);
     const VI inRange = ax <= reducibleLimit;
@@ -386,12 +437,7 @@ TOLVEN_LANES VF sinCosLanes(VF x)
     const VD4 rh = (xh - jh * halfPiHigh) - jh * halfPiLow;
     const VF r = join(__builtin_convertvector(rl, VF4), __builtin_convertvector(rh, VF4));
 
-    const VF z = r * r;
-    const VF s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
-    const VF c = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z
-                 + 1.0f;
-    VF y = (quadrant & 1u) != 0u ? c : s;
-    y = (VF) ((VU) y ^ ((quadrant & 2u) << 30));
+    VF y = sinCosPolynomials(r, quadrant);
 
     // Rare: NaN, infinities and huge arguments go to the C library lane by lane.
     const VI outside = ~inRange;
@@ -406,7 +452,7 @@ TOLVEN_LANES VF sinCosLanes(VF x)
         libraryLanes(xs, ys, cosine);
         std::memcpy(&y, ys, sizeof ys);
     }
-    return y;
+    return small ? smallResult : y;
 }
 } // namespace
 

@@ -667,4 +667,42 @@ TEST(SignalProcessingSpecialValues, powAccuracyOverWideRanges)
         ASSERT_LE(ulpDistance(out[i], std::pow(b[i], e[i])), 1) << "pow(" << b[i] << ", " << e[i] << ")";
 }
 
+
+// The engine cuts blocks anywhere (blocks of 4096, 512, 100 or 1 must give the same
+// audio), so a value's result may not depend on its neighbours or its position.
+TEST(SignalProcessingSpecialValues, resultsDoNotDependOnNeighboursOrBlockLength)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> small(-7.0f, 7.0f), wide(-3.0e4f, 3.0e4f);
+    std::vector<float> x(203);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = i % 5 == 2 ? wide(rng) : small(rng); // mixes the reduction paths in one group
+    x[17] = nan;
+    x[40] = 1.0e30f;
+    const std::pair<const char*, void (*)(const float*, float*, unsigned long)> ops[] = {
+        {"sin", SP::sin}, {"cos", SP::cos},         {"tanh", SP::tanh}, {"exp", SP::exp},
+        {"log", SP::log}, {"log_ten", SP::log_ten}, {"atan", SP::atan},
+    };
+    for (const auto& [name, run] : ops)
+    {
+        SCOPED_TRACE(name);
+        std::vector<float> whole(x.size());
+        run(x.data(), whole.data(), x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            float alone;
+            run(&x[i], &alone, 1);
+            ASSERT_EQ(0, std::memcmp(&alone, &whole[i], sizeof alone)) << "at " << i << " (" << x[i] << ")";
+        }
+    }
+    std::vector<float> whole(x.size());
+    SP::pow_s(whole.data(), 1.7f, x.data(), x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        float alone;
+        SP::pow_s(&alone, 1.7f, &x[i], 1);
+        ASSERT_EQ(0, std::memcmp(&alone, &whole[i], sizeof alone)) << "pow_s at " << i;
+    }
+}
+
 } // namespace
