@@ -1,4 +1,5 @@
 #include "dsp/DelayWrite.h"
+#include "dsp/CpuDispatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ void DelayWrite::allocate(float newSampleRate, float newMaxDelayMs)
     ready = true;
 }
 
-void DelayWrite::write(const float* in, unsigned long n)
+TOLVEN_DSP_CLONES void DelayWrite::write(const float* in, unsigned long n)
 {
     if (!ready)
         return;

@@ -1,6 +1,7 @@
 #include "dsp/Lfo.h"
 
 #include "dsp/BiquadFilter.h"
+#include "dsp/CpuDispatch.h"
 #include "dsp/MusicalContextStruct.h"
 #include "dsp/SignalProcessing.h"
 #include "dsp/TransportStateStruct.h"
@@ -64,7 +65,7 @@ float Lfo::drawRandom()
     return 2.0f * (static_cast<float>(std::rand()) * 4.656612873077393e-10f) - 1.0f;
 }
 
-void Lfo::process(float* out, unsigned long n, unsigned long voice, LfoParameters parameters, const float* triggers)
+TOLVEN_DSP_CLONES void Lfo::process(float* out, unsigned long n, unsigned long voice, LfoParameters parameters, const float* triggers)
 {
     // Nothing to write: the next phase would be taken from before the block.
     if (n == 0)
@@ -78,21 +79,33 @@ void Lfo::process(float* out, unsigned long n, unsigned long voice, LfoParameter
     }
     else
     {
+        const bool shifted = parameters.phaseOffset != nullptr && ((o0 >= 0.0f && voice != 0) || (o0 < 0.0f && voice == 0));
         if (voice == 0)
             computePhases(out, n, parameters, triggers, o0);
-        else
-            std::copy(phaseStore.begin(), phaseStore.begin() + static_cast<long>(n), out);
-
-        if (parameters.phaseOffset != nullptr && ((o0 >= 0.0f && voice != 0) || (o0 < 0.0f && voice == 0)))
+        const float* phases = voice == 0 ? out : phaseStore.data();
+        if (shifted)
         {
+            // Offset, fractional part and, for the sine, its argument in one pass over the
+            // stored phases.
             const float* offset = parameters.phaseOffset;
+            const bool sine = waveform == Sine;
             for (unsigned long i = 0; i < n; ++i)
             {
-                const float x = (out[i] + offset[i]) + 1.0f;
-                out[i] = x - truncated(x);
+                const float x = (phases[i] + offset[i]) + 1.0f;
+                const float phase = x - truncated(x);
+                out[i] = sine ? phase * 6.2831855f - 1.5707964f : phase;
             }
+            if (sine)
+                SignalProcessing::sin(out, out, n);
+            else
+                applyShape(out, n, voice);
         }
-        applyShape(out, n, voice);
+        else
+        {
+            if (phases != out)
+                std::copy(phases, phases + n, out);
+            applyShape(out, n, voice);
+        }
     }
 
     applyDepth(out, n, parameters);

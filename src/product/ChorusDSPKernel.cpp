@@ -2,6 +2,7 @@
 
 #include "dsp/BiquadFilter.h"
 #include "dsp/BufferList.h"
+#include "dsp/CpuDispatch.h"
 #include "dsp/DelayLine.h"
 #include "dsp/DelayRead.h"
 #include "dsp/DelayWrite.h"
@@ -197,7 +198,7 @@ void ChorusDSPKernel::processRun(float* const* in, float* const* out, int channe
     mixOutput(in, out, channelCount, n);
 }
 
-void ChorusDSPKernel::prepareInput(float* const* in, int channelCount, unsigned long n)
+TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int channelCount, unsigned long n)
 {
     ParameterBufferList& b = *bufferList;
     const float* gainBlock = b[Id::InputGain];
@@ -233,7 +234,7 @@ void ChorusDSPKernel::prepareInput(float* const* in, int channelCount, unsigned 
     inputFilter->processFilterChannels(inputCopies, channelCount, n, cutoffBuffer[0], resonance[0], 0.0f);
 }
 
-void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)
+TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)
 {
     ParameterBufferList& b = *bufferList;
     float* rate = b[Id::ModulationRate];
@@ -277,7 +278,7 @@ void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)
     }
 }
 
-void ChorusDSPKernel::runDelayLines(int channelCount, unsigned long n)
+TOLVEN_DSP_CLONES void ChorusDSPKernel::runDelayLines(int channelCount, unsigned long n)
 {
     const float* feedback = (*bufferList)[Id::Feedback];
     float work[subBlockSize];
@@ -298,17 +299,16 @@ void ChorusDSPKernel::runDelayLines(int channelCount, unsigned long n)
                 float* delayed = lineSignal(c, j) + pos;
                 line.getReader(static_cast<unsigned long>(c))
                     ->processSamples(lineDelay(c, j) + pos, delayed, writer, static_cast<int>(length));
-                std::copy(delayed, delayed + length, work);
-                line.preFeedbackProcess(work, length, static_cast<unsigned long>(c));
+                // The lines are plain DelayLines: their hook before the feedback does nothing.
                 for (unsigned long i = 0; i < length; ++i)
-                    work[i] = work[i] * fb[i] + x[i];
+                    work[i] = delayed[i] * fb[i] + x[i];
                 writer->write(work, length);
             }
         }
     }
 }
 
-void ChorusDSPKernel::mixOutput(float* const* in, float* const* out, int channelCount, unsigned long n)
+TOLVEN_DSP_CLONES void ChorusDSPKernel::mixOutput(float* const* in, float* const* out, int channelCount, unsigned long n)
 {
     const float* mix = (*bufferList)[Id::DryWet];
     const float compensation = static_cast<float>(1.0 / std::pow(static_cast<double>(activeLines), 0.75));

@@ -1,0 +1,14 @@
+#pragma once
+
+/**
+    TOLVEN_DSP_CLONES marks a hot per-sample function for an AVX2 copy beside the baseline
+    one; the loader picks the copy once, at start-up (no cost or lock on the audio thread).
+    AVX2 without FMA: both copies give the same results bit for bit. Sanitizer builds keep
+    the baseline only (the loader's resolvers run before the sanitizer runtime).
+*/
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
+    && !defined(__SANITIZE_ADDRESS__)
+#define TOLVEN_DSP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLVEN_DSP_CLONES
+#endif
