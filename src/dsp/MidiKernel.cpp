@@ -19,9 +19,22 @@ float MidiKernel::applyCurve(float x, float a)
     const float denominator = std::fabs(x) * -2.0f * a + a + 1.0f;
     // At a = 1 the denominator vanishes at |x| = 1, at a = -1 at x = 0; there the curve
     // passes through x itself for every other amount, so x is its limit (no division by 0).
-    if (std::fabs(denominator) < 1.0e-6f)
+    // Only an exact zero is replaced: everywhere else the formula stands as it is.
+    if (denominator == 0.0f)
         return x;
-    return (x - x * a) / denominator;
+    return (x - a * x) / denominator;
+}
+
+unsigned int MidiKernel::curveVelocity(unsigned int velocity, float a)
+{
+    const float x = static_cast<float>(velocity) / 127.0f;
+    const float denominator = x * -2.0f * a + a + 1.0f;
+    // 127 x (x - a x) is taken before the division: the product's rounding decides the
+    // whole number that truncation keeps (a full velocity may land on 126).
+    const float scaled = denominator == 0.0f ? 127.0f * x : 127.0f * (x - a * x) / denominator;
+    // Written so that a NaN (an amount that is itself NaN) also gives the floor of 1.
+    const float floored = scaled >= 1.0f ? scaled : 1.0f;
+    return floored >= 4294967040.0f ? 4294967295u : static_cast<unsigned int>(floored);
 }
 
 void MidiKernel::setup()
@@ -113,10 +126,7 @@ void MidiKernel::handleMIDIEvent(unsigned char* bytes, long long eventTime, long
             {
                 unsigned int curved = velocity;
                 if (velocityCurve != 0.0f)
-                {
-                    const float x = static_cast<float>(velocity) / 127.0f;
-                    curved = static_cast<unsigned int>(std::max(127.0f * applyCurve(x, velocityCurve), 1.0f));
-                }
+                    curved = curveVelocity(velocity, velocityCurve);
                 notes.addNote(note, curved, channel, 0);
                 didAddNote(eventTime);
             }

@@ -46,6 +46,9 @@ public:
         Where the denominator vanishes (a = 1 at |x| = 1, a = -1 at x = 0) the result is x,
         the curve's limit there. */
     static float applyCurve(float x, float a);
+    /** A note-on velocity (1..127) through the velocity curve of amount a: at least 1,
+        truncated to a whole number. */
+    static unsigned int curveVelocity(unsigned int velocity, float a);
 
     static constexpr int channelCount = 16;
 

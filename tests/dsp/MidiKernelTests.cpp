@@ -217,6 +217,31 @@ TEST(MidiKernel, CurvesStayFiniteAtTheirEnds)
     EXPECT_GE(kernel.notes.notes[1].velocity, 1u);
 }
 
+// The velocity curve multiplies by 127 before it divides, in single precision; truncation
+// then keeps whole numbers that a different order would round the other way (127 x 1.889 /
+// 1.889 lands just under 127). Amount 1 flattens every velocity below full to the floor of 1.
+TEST(MidiKernel, VelocityCurveArithmetic)
+{
+    const struct
+    {
+        unsigned char velocity;
+        float amount;
+        unsigned int expected;
+    } cases[] = {
+        { 127, -0.889f, 126 }, { 22, -1.0f, 126 }, { 64, 0.5f, 32 }, { 64, -0.5f, 95 },
+        { 1, 0.9f, 1 },        { 100, 1.0f, 1 },   { 127, 1.0f, 127 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.velocity) << " at " << c.amount);
+        InstrumentKernel kernel;
+        kernel.velocityCurve = c.amount;
+        kernel.send({ 0x90, 60, c.velocity });
+        ASSERT_EQ(kernel.notes.notes.size(), 1u);
+        EXPECT_EQ(kernel.notes.notes[0].velocity, c.expected);
+    }
+}
+
 TEST(NotesState, AddRemoveAndSerials)
 {
     NotesState state;
