@@ -9,6 +9,7 @@
 #include "dsp/ParameterRamper.h"
 #include "dsp/ParameterValue.h"
 #include "dsp/SignalProcessing.h"
+#include "dsp/SyncRateParameter.h"
 
 #include <algorithm>
 #include <bit>
@@ -170,6 +171,9 @@ void DSPKernel::startRamp(unsigned long id, float value, unsigned long duration)
     if (parameter->isImmediate())
     {
         parameter->setValue(DSPMath::clampNaNToMax(value * scale, scaledMin, scaledMax), 0);
+        // A synchronised rate hands the product its musical fraction, not the table index.
+        if (const auto* syncRate = dynamic_cast<const SyncRateParameter*>(parameter))
+            value = syncRate->fractionAt(parameter->getDSPValue());
         if (!parametersInit)
         {
             // Construction: the product applies its defaults at once.

@@ -66,7 +66,8 @@ public:
     /** [audio thread] Nothing here. */
     virtual void handleMIDIEvent(unsigned char* bytes, long long eventTime, long long samplePosition);
     /** An immediate parameter changed; value exactly as passed to setParameter (unscaled,
-        unclamped). [audio thread] after construction; during initParameters() on the
+        unclamped), or for a SyncRateParameter the musical fraction (numerator / denominator)
+        at the chosen index. [audio thread] after construction; during initParameters() on the
         constructing thread. */
     virtual void updateParameter(unsigned long id, float value) = 0;
     /** Latency in samples; 0 here. */

@@ -4,6 +4,7 @@
 
 #include "dsp/BufferList.h"
 #include "dsp/DSPMath.h"
+#include "dsp/SyncRateParameter.h"
 
 #include <cmath>
 
@@ -251,4 +252,61 @@ TEST(DSPKernel, MidiLayerSilencesOutputsFromOffset)
     BufferList input;
     kernel.setBuffers(std::vector<BufferList*> { &input }, std::vector<BufferList*> { &outputs, &outputs });
     EXPECT_FALSE(kernel.acceptsMidi());
+}
+
+// A synchronised rate ramps through its table like any table parameter; an immediate one
+// hands the product the musical fraction at the rounded, clamped index.
+TEST(DSPKernel, SyncRateParameterHandsOverItsFraction)
+{
+    class SyncKernel : public FilterDSPKernel
+    {
+    public:
+        SyncKernel()
+        {
+            auto* list = new TestKernel::List(2);
+            ParameterTemplate immediate;
+            immediate.max = 3;
+            immediate.flags = ParameterFlags::Immediate;
+            list->setEntry(new SyncRateParameter(0, "SyncRate", immediate, 1, fractions));
+            ParameterTemplate ramped = immediate;
+            ramped.flags = 0;
+            list->setEntry(new SyncRateParameter(1, "SyncRamp", ramped, 2, fractions));
+            allocParameters(list, &buffers);
+            initParameters();
+        }
+        void clear() override {}
+        void updateParameter(unsigned long id, float value) override { updates.emplace_back(id, value); }
+        void process(unsigned long frames, unsigned long offset, long bus) override
+        {
+            FilterDSPKernel::process(frames, offset, bus);
+            getParameters()->checkOutBuffers(frames, &buffers);
+        }
+
+        const std::vector<std::pair<int, int>> fractions { { 1, 16 }, { 1, 8 }, { 3, 16 }, { 1, 4 } };
+        ParameterBufferList buffers;
+        std::vector<std::pair<unsigned long, float>> updates;
+    };
+
+    SyncKernel kernel;
+    ASSERT_EQ(kernel.updates.size(), 1u);
+    EXPECT_EQ(kernel.updates[0].second, 0.125f) << "the default index 1 during construction";
+
+    const struct
+    {
+        float index;
+        float fraction;
+    } cases[] = { { 2.0f, 0.1875f }, { 2.5f, 0.25f }, { -4.0f, 0.0625f }, { 9.0f, 0.25f }, { std::nanf(""), 0.25f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.index);
+        kernel.updates.clear();
+        kernel.setParameter(0, c.index);
+        kernel.process(4, 0, 0);
+        ASSERT_EQ(kernel.updates.size(), 1u);
+        EXPECT_EQ(kernel.updates[0].second, c.fraction);
+    }
+
+    kernel.process(4, 0, 0);
+    EXPECT_EQ(kernel.buffers[1][0], 0.1875f) << "the ramped one's block holds the quotient";
+    EXPECT_EQ(kernel.getParameter(1), 2.0f) << "its UI value stays the index";
 }
