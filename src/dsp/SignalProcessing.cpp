@@ -23,26 +23,8 @@ constexpr float largestFloat = 3.40282347e38f;
 constexpr float smallestNormalFloat = 1.17549435e-38f;
 constexpr float two23 = 8388608.0f;
 
-// Ties to even independent of magnitude; needs round-to-nearest, the default mode.
-inline float roundEven(float x)
-{
-    const float ax = std::fabs(x);
-    const float r = (ax + two23) - two23;
-    return ax < two23 ? std::copysign(r, x) : x;
-}
-
-inline float truncate(float x)
-{
-    const float ax = std::fabs(x);
-    float r = (ax + two23) - two23;
-    r = r > ax ? r - 1.0f : r;
-    return ax < two23 ? std::copysign(r, x) : x;
-}
-
-inline float clipOne(float a, float lo, float hi)
-{
-    return a < lo ? lo : (a > hi ? hi : a);
-}
+// Rounding to whole numbers adds and subtracts 2^23 (ties to even independent of
+// magnitude; needs round-to-nearest, the default mode); from 2^23 on floats are whole.
 
 // ---------------------------------------------------------------------------
 // Transcendental kernels over eight lanes (GCC vector extensions: two SSE2
@@ -499,6 +481,79 @@ TOLVEN_CLONES void powScalarKernel(float* out, float e, const float* base, unsig
     forEachGroup(base, out, n, [y](VF x) TOLVEN_LAMBDA_INLINE { return powLanes(y, x); });
 }
 
+// Elementary kernels the engine runs per sample on the audio thread.
+TOLVEN_CLONES void clipKernel(const float* a, float lo, float hi, float* out, unsigned long n)
+{
+    const VF l = splat(lo), h = splat(hi);
+    forEachGroup(a, out, n, [l, h](VF x) TOLVEN_LAMBDA_INLINE { return x < l ? l : (x > h ? h : x); });
+}
+
+TOLVEN_LANES VF truncateLanes(VF x)
+{
+    const VF ax = magnitude(x);
+    VF r = (ax + two23) - two23;
+    r = r > ax ? r - 1.0f : r;
+    return ax < two23 ? withSignOf(r, x) : x;
+}
+
+TOLVEN_CLONES void truncKernel(const float* in, float* out, unsigned long n)
+{
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return truncateLanes(x); });
+}
+
+TOLVEN_CLONES void fracKernel(float* a, unsigned long n)
+{
+    forEachGroup(a, a, n, [](VF x) TOLVEN_LAMBDA_INLINE { return x - truncateLanes(x); });
+}
+
+TOLVEN_CLONES void roundKernel(const float* in, float* out, unsigned long n)
+{
+    forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE {
+        const VF ax = magnitude(x);
+        return ax < two23 ? withSignOf((ax + two23) - two23, x) : x;
+    });
+}
+
+TOLVEN_CLONES void maxCompareKernel(const float* a, const float* b, float* out, unsigned long n)
+{
+    forEachGroup2(a, b, out, n, [](VF x, VF y) TOLVEN_LAMBDA_INLINE { return ((x > y) | (y != y)) ? x : y; });
+}
+
+TOLVEN_CLONES void minCompareKernel(const float* a, const float* b, float* out, unsigned long n)
+{
+    forEachGroup2(a, b, out, n, [](VF x, VF y) TOLVEN_LAMBDA_INLINE { return ((x < y) | (y != y)) ? x : y; });
+}
+
+// out[i] = start + i * step with i counted in float, exact up to 2^24 values.
+TOLVEN_CLONES void rampKernel(float start, float step, float* out, unsigned long n)
+{
+    VF index = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+    const unsigned long exactEnd = std::min(n, 1ul << 24);
+    unsigned long i = 0;
+    for (; i + lanes <= exactEnd; i += lanes)
+    {
+        const VF y = start + index * step;
+        std::memcpy(out + i, &y, sizeof y);
+        index = index + 8.0f;
+    }
+    for (; i < n; ++i)
+        out[i] = start + static_cast<float>(i) * step;
+}
+
+TOLVEN_CLONES void rampKernel(double start, double step, double* out, unsigned long n)
+{
+    VD4 index = {0.0, 1.0, 2.0, 3.0};
+    unsigned long i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        const VD4 y = start + index * step;
+        std::memcpy(out + i, &y, sizeof y);
+        index = index + 4.0;
+    }
+    for (; i < n; ++i)
+        out[i] = start + static_cast<double>(i) * step;
+}
+
 TOLVEN_CLONES void atanKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return atanLanes(x); });
@@ -618,16 +673,12 @@ void SignalProcessing::div_s(const float* a, float s, float* out, unsigned long 
 
 void SignalProcessing::truncToInt(const float* in, float* out, unsigned long n)
 {
-    TOLVEN_IVDEP
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = truncate(in[i]);
+    truncKernel(in, out, n);
 }
 
 void SignalProcessing::roundToInt(const float* in, float* out, unsigned long n)
 {
-    TOLVEN_IVDEP
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = roundEven(in[i]);
+    roundKernel(in, out, n);
 }
 
 void SignalProcessing::squareRoot(const float* in, float* out, unsigned long n)
@@ -655,9 +706,7 @@ void SignalProcessing::pow(float* out, const float* e, const float* base, unsign
 
 void SignalProcessing::clip(const float* a, float lo, float hi, float* out, unsigned long n)
 {
-    TOLVEN_IVDEP
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = clipOne(a[i], lo, hi);
+    clipKernel(a, lo, hi, out, n);
 }
 
 void SignalProcessing::clipLow(const float* a, float lo, float* out, unsigned long n)
@@ -672,20 +721,17 @@ void SignalProcessing::clipHigh(const float* a, float hi, float* out, unsigned l
 
 void SignalProcessing::ramp(float start, float step, float* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = start + static_cast<float>(i) * step;
+    rampKernel(start, step, out, n);
 }
 
 void SignalProcessing::ramp(double start, double step, double* out, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = start + static_cast<double>(i) * step;
+    rampKernel(start, step, out, n);
 }
 
 void SignalProcessing::frac(float* a, unsigned long n)
 {
-    for (unsigned long i = 0; i < n; ++i)
-        a[i] = a[i] - truncate(a[i]);
+    fracKernel(a, n);
 }
 
 void SignalProcessing::abs(const float* a, float* out, unsigned long n)
@@ -851,16 +897,12 @@ void SignalProcessing::min_index(const float* in, float* value, unsigned long* i
 
 void SignalProcessing::max_compare(const float* a, const float* b, float* out, unsigned long n)
 {
-    TOLVEN_IVDEP
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = std::fmax(a[i], b[i]);
+    maxCompareKernel(a, b, out, n);
 }
 
 void SignalProcessing::min_compare(const float* a, const float* b, float* out, unsigned long n)
 {
-    TOLVEN_IVDEP
-    for (unsigned long i = 0; i < n; ++i)
-        out[i] = std::fmin(a[i], b[i]);
+    minCompareKernel(a, b, out, n);
 }
 
 void SignalProcessing::zero_crossings_index(const float* in, unsigned long maxCount, unsigned long* lastIndex,
