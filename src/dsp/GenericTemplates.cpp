@@ -18,6 +18,10 @@ void inChunks(float* buffer, unsigned long n, Step step)
 }
 } // namespace
 
+// Filled at program start, before any audio thread runs: a first use there must neither
+// allocate nor wait on the initialisation guard.
+[[maybe_unused]] const bool exponentArraysFilled = (GenericTemplates::three(), GenericTemplates::invertThree(), true);
+
 const Buffer<float>& GenericTemplates::three()
 {
     static const Buffer<float> values(exponentLength, 3.0f);

@@ -256,10 +256,11 @@ std::string Parameter::stringWithDecimals(float number, int decimals) const
     if (!insideUnit)
         return formatFixed(number, decimals);
 
-    std::string text = formatFixed(number, 2);
-    // Drop the leading zero: .25 and -.25. A value outside the range may have another
-    // digit there, which must stay.
-    const std::size_t position = number < 0.0f ? 1 : 0;
+    // A negative zero reads like zero (".00"), not "-0.00" with its zero kept.
+    std::string text = formatFixed(number == 0.0f ? 0.0f : number, 2);
+    // Drop the leading zero: .25 and -.25 (and -.00 for a tiny negative value). A value
+    // outside the range may have another digit there, which must stay.
+    const std::size_t position = text.front() == '-' ? 1 : 0;
     if (text.size() > position && text[position] == '0')
         text.erase(position, 1);
     return text;

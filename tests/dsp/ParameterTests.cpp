@@ -46,6 +46,8 @@ TEST(ParameterText, UnitRules)
         { "none inside -1..1, top", 0, 0.98f, ParameterUnit::None, {}, 0.98f, ".98" },
         { "none inside -1..1, positive", -0.5f, 0.5f, ParameterUnit::None, {}, 0.25f, ".25" },
         { "none inside -1..1, negative", -0.5f, 0.5f, ParameterUnit::None, {}, -0.25f, "-.25" },
+        { "none inside -1..1, negative zero", -0.5f, 0.5f, ParameterUnit::None, {}, -0.0f, ".00" },
+        { "none inside -1..1, tiny negative", -0.5f, 0.5f, ParameterUnit::None, {}, -0.001f, "-.00" },
         { "rate period", 0.0625f, 40, ParameterUnit::Rate, {}, 2.0f, "500ms" },
         { "rate period in seconds", 0.0625f, 40, ParameterUnit::Rate, {}, 0.5f, "2.0s" },
         { "rate in hertz", 0.025f, 10, ParameterUnit::Rate, { ParameterFlags::RateInHertz }, 1.0f, "1.00Hz" },
