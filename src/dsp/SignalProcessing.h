@@ -79,7 +79,10 @@ struct SignalProcessing
 
     /** The transcendental functions agree with the C library within a few ulp and keep its
         special values: NaN gives NaN, exp overflows to +inf and underflows to 0, log(0) = -inf,
-        log of a negative is NaN, tanh saturates at exactly +-1, sin and cos stay in [-1, 1]. */
+        log of a negative is NaN, tanh saturates at exactly +-1, sin and cos stay in [-1, 1],
+        pow follows std::pow on zeros, infinities, NaN and negative bases. A value's result
+        depends on that value only (not on its neighbours or where a block is cut) and is
+        the same on every x86-64 processor. */
     static void cos(const float* in, float* out, unsigned long n);
     static void sin(const float* in, float* out, unsigned long n);
     static void tanh(const float* in, float* out, unsigned long n);
