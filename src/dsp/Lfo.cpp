@@ -92,8 +92,8 @@ TOLVEN_DSP_CLONES void Lfo::process(float* out, unsigned long n, unsigned long v
             for (unsigned long i = 0; i < n; ++i)
             {
                 const float x = (phases[i] + offset[i]) + 1.0f;
-                const float phase = x - truncated(x);
-                out[i] = sine ? phase * 6.2831855f - 1.5707964f : phase;
+                const float shiftedPhase = x - truncated(x);
+                out[i] = sine ? shiftedPhase * 6.2831855f - 1.5707964f : shiftedPhase;
             }
             if (sine)
                 SignalProcessing::sin(out, out, n);
