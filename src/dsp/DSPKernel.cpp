@@ -234,9 +234,11 @@ float DSPKernel::getParameter(unsigned long id)
 
 void DSPKernel::process(unsigned long, unsigned long, long bus)
 {
+    // Immediate values requested before this call reach the product before the clear runs,
+    // in the order they would have had if delivered on the requesting thread.
+    deliverPendingUpdates();
     if (clearRequested.load(std::memory_order_relaxed) && clearRequested.exchange(false, std::memory_order_acq_rel))
         clear();
-    deliverPendingUpdates();
     if (bus == 0 && parameters != nullptr)
         parameters->prepareParameters();
 }

@@ -59,9 +59,9 @@ public:
     virtual void setup();
     /** Nothing here. */
     virtual void midiPanic();
-    /** [audio thread] Base part, which product kernels call first: runs a pending clear,
-        delivers pending immediate values to updateParameter, and prepares the ramps for
-        bus 0. */
+    /** [audio thread] Base part, which product kernels call first: delivers pending
+        immediate values to updateParameter, then runs a pending clear (so the product sees
+        them in the order a direct call would have had), and prepares the ramps for bus 0. */
     virtual void process(unsigned long frames, unsigned long offset, long bus);
     /** [audio thread] Nothing here. */
     virtual void handleMIDIEvent(unsigned char* bytes, long long eventTime, long long samplePosition);

@@ -188,6 +188,31 @@ TEST(DSPKernel, ClearRequestRunsOnceAtNextBlock)
     EXPECT_FALSE(kernel.isClearRequested());
 }
 
+// Immediate values requested before a block reach the product before that block's clear,
+// as they would have had they been applied on the requesting thread at once.
+TEST(DSPKernel, PendingImmediateValuesPrecedeTheClear)
+{
+    class OrderKernel : public TestKernel
+    {
+    public:
+        void clear() override
+        {
+            TestKernel::clear();
+            updatesAtClear = updates.size();
+        }
+        std::size_t updatesAtClear = 0;
+    };
+
+    OrderKernel kernel;
+    kernel.init(2, 44100);
+    kernel.updates.clear();
+    kernel.requestClear();
+    kernel.setParameter(TestKernel::Lines, 2.0f);
+    kernel.process(8, 0, 0);
+    EXPECT_EQ(kernel.clears.load(), 1);
+    EXPECT_EQ(kernel.updatesAtClear, 1u);
+}
+
 TEST(DSPKernel, RandomizeStaysInRangeAndSkipsUnrandomizable)
 {
     TestKernel kernel;
