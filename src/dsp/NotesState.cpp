@@ -84,12 +84,20 @@ void NotesState::setSustainState(bool down)
     if (down)
         return;
 
-    std::vector<unsigned int> released;
-    for (const Note& held : notes)
-        if (held.released && std::find(released.begin(), released.end(), held.note) == released.end())
-            released.push_back(held.note);
-    for (const unsigned int note : released)
-        removeNote(note, false);
+    // Released notes leave in the order they arrived. No list of them is built: the pedal
+    // comes up on the audio thread, which must not allocate.
+    for (std::size_t i = 0; i < notes.size();)
+    {
+        if (notes[i].released)
+        {
+            removeNote(notes[i].note, false);
+            i = 0;
+        }
+        else
+        {
+            ++i;
+        }
+    }
 }
 
 std::vector<Note> NotesState::notesForChannel(unsigned int channel) const
