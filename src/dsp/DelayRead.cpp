@@ -75,26 +75,42 @@ __attribute__((target("avx2"))) int readEightAtATime(const float* delays, float*
         const __m256 a = _mm256_add_ps(_mm256_mul_ps(f, minusSixth), sixth);
         __m256i q = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(first + i), lanes), k);
         q = _mm256_add_epi32(q, _mm256_and_si256(_mm256_cmpgt_epi32(four, q), vsize));
-        // The four neighbours of a sample are contiguous (q - 3 .. q): one 4-float load per
-        // sample and a transpose are much cheaper than four gathers.
-        alignas(32) int index[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(index), q);
-        const __m256 v0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[0] - 3)),
-                                               _mm_loadu_ps(x + index[4] - 3), 1);
-        const __m256 v1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[1] - 3)),
-                                               _mm_loadu_ps(x + index[5] - 3), 1);
-        const __m256 v2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[2] - 3)),
-                                               _mm_loadu_ps(x + index[6] - 3), 1);
-        const __m256 v3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[3] - 3)),
-                                               _mm_loadu_ps(x + index[7] - 3), 1);
-        const __m256 t0 = _mm256_unpacklo_ps(v0, v1);
-        const __m256 t1 = _mm256_unpackhi_ps(v0, v1);
-        const __m256 t2 = _mm256_unpacklo_ps(v2, v3);
-        const __m256 t3 = _mm256_unpackhi_ps(v2, v3);
-        const __m256 y3 = _mm256_shuffle_ps(t0, t2, 0x44);
-        const __m256 y2 = _mm256_shuffle_ps(t0, t2, 0xEE);
-        const __m256 y1 = _mm256_shuffle_ps(t1, t3, 0x44);
-        const __m256 y0 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        __m256 y0, y1, y2, y3;
+        // The delay moves slowly, so the eight positions are usually consecutive: then each
+        // neighbour is one unaligned load.
+        const __m256i start = _mm256_sub_epi32(q, lanes);
+        const __m256i startOfLane0 = _mm256_broadcastd_epi32(_mm256_castsi256_si128(start));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(start, startOfLane0)) == -1)
+        {
+            const float* p = x + _mm256_cvtsi256_si32(start);
+            y0 = _mm256_loadu_ps(p);
+            y1 = _mm256_loadu_ps(p - 1);
+            y2 = _mm256_loadu_ps(p - 2);
+            y3 = _mm256_loadu_ps(p - 3);
+        }
+        else
+        {
+            // The four neighbours of a sample are contiguous (q - 3 .. q): one 4-float load per
+            // sample and a transpose are much cheaper than four gathers.
+            alignas(32) int index[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(index), q);
+            const __m256 v0 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[0] - 3)),
+                                                   _mm_loadu_ps(x + index[4] - 3), 1);
+            const __m256 v1 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[1] - 3)),
+                                                   _mm_loadu_ps(x + index[5] - 3), 1);
+            const __m256 v2 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[2] - 3)),
+                                                   _mm_loadu_ps(x + index[6] - 3), 1);
+            const __m256 v3 = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(x + index[3] - 3)),
+                                                   _mm_loadu_ps(x + index[7] - 3), 1);
+            const __m256 t0 = _mm256_unpacklo_ps(v0, v1);
+            const __m256 t1 = _mm256_unpackhi_ps(v0, v1);
+            const __m256 t2 = _mm256_unpacklo_ps(v2, v3);
+            const __m256 t3 = _mm256_unpackhi_ps(v2, v3);
+            y3 = _mm256_shuffle_ps(t0, t2, 0x44);
+            y2 = _mm256_shuffle_ps(t0, t2, 0xEE);
+            y1 = _mm256_shuffle_ps(t1, t3, 0x44);
+            y0 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        }
         const __m256 d21 = _mm256_sub_ps(y2, y1);
         const __m256 c = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(two, y0), _mm256_mul_ps(three, y1)), y3);
         const __m256 e = _mm256_sub_ps(_mm256_sub_ps(y3, y0), _mm256_mul_ps(three, d21));

@@ -117,8 +117,10 @@ TEST(DelayRead, FractionalDelaysAreExactOnCubics)
     std::vector<float> in(64), out(64), delays(64);
     for (int t0 = 0; t0 < 2048; t0 += 64)
     {
+        // Runs of equal whole delays and runs that jump (both ways of fetching neighbours).
         for (int i = 0; i < 64; ++i)
-            delays[static_cast<size_t>(i)] = 480.5f + 0.25f * static_cast<float>(i % 3);
+            delays[static_cast<size_t>(i)] = 480.5f + 0.25f * static_cast<float>(i % 3)
+                                             + (t0 % 128 == 0 ? 7.0f * static_cast<float>(i % 2) : 0.0f);
         reader.processSamples(delays.data(), out.data(), &writer, 64);
         if (t0 >= 1024)
             for (int i = 0; i < 64; ++i)
