@@ -54,7 +54,9 @@ void Lfo::processContext(const MusicalContextStruct& context, const TransportSta
                          unsigned long frames)
 {
     tempo = static_cast<float>(context.tempo);
-    barNumerator = static_cast<std::int64_t>(context.timeSignatureNumerator);
+    // A host's odd numerator (NaN, huge) must not make the conversion undefined.
+    const double numerator = context.timeSignatureNumerator;
+    barNumerator = std::fabs(numerator) < 1.0e9 ? static_cast<std::int64_t>(numerator) : 4;
     beatPosition = static_cast<double>(barNumerator) + context.beatPosition
                    + static_cast<double>(frames) * (1.0 / sampleRate) / (60.0 / static_cast<double>(tempo));
     isPlaying = transport.isPlaying;
