@@ -15,9 +15,11 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const char* const categoriesKey = "Categories";
 
-/** Far deeper than any property list; keeps the framework's recursive parser
-    (and the recursive walks of the tree it builds) within the stack. */
-constexpr int maximumNesting = 256;
+/** Far more elements than any preset or pack file holds (a preset has about
+    thirty), and few enough that the framework's recursive parser, and the
+    recursive walks of the tree it builds, stay well within any thread's stack
+    however the elements nest. */
+constexpr int maximumElements = 1024;
 
 /** The element that holds the key and value pairs: the first child element of
     the outer element, whatever the tags. */
@@ -86,28 +88,23 @@ Parameter* findDSPParameter(ParameterList* parameters, const juce::String& name)
 }
 
 /**
-    A rough but safe check of how deeply elements nest, ahead of the framework's
-    recursive parser. Tags are followed with their quoted attribute values;
-    comments, processing instructions, declarations and character data are
-    skipped whole. Malformed text may be over-counted, never under-counted
-    enough to let a deep document through.
+    Prepares text for the framework's XML parser, which has weak spots that a
+    damaged or hostile file could hit:
+    - it recurses once per level of element nesting. Nesting can be no deeper
+      than the number of element openings, so text with more of them than any
+      property list needs is refused;
+    - it never returns from a processing instruction ("<?...?>") that stands
+      inside an element before text. Processing instructions carry nothing a
+      preset uses: all but a leading XML declaration are dropped.
+    Everything else is left as it is.
 */
-bool nestingWithinLimit(const juce::String& text)
+std::optional<juce::String> prepareForParsing(const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    int depth = 0;
-
-    const auto skipPast = [&p](const char* terminator) {
-        const auto at = p.indexOf(juce::CharPointer_UTF8(terminator));
-
-        if (at < 0)
-        {
-            p = p.findTerminatingNull();
-            return;
-        }
-
-        p += at + (int) std::strlen(terminator);
-    };
+    const auto begin = text.getCharPointer();
+    auto p = begin;
+    auto keptFrom = begin;
+    juce::String kept;
+    int openings = 0;
 
     while (!p.isEmpty())
     {
@@ -117,74 +114,36 @@ bool nestingWithinLimit(const juce::String& text)
             continue;
         }
 
-        ++p;
+        const auto tagStart = p;
+        const auto next = *++p;
 
-        if (p.compareUpTo(juce::CharPointer_UTF8("!--"), 3) == 0)
+        if (next == '?')
         {
-            skipPast("-->");
-            continue;
-        }
+            const bool leadingDeclaration = tagStart == begin.findEndOfWhitespace();
+            const auto end = p.indexOf(juce::CharPointer_UTF8("?>"));
 
-        if (p.compareUpTo(juce::CharPointer_UTF8("![CDATA["), 8) == 0)
-        {
-            skipPast("]]>");
-            continue;
-        }
+            if (end < 0)
+                p = p.findTerminatingNull();
+            else
+                p += end + 2;
 
-        if (*p == '?')
-        {
-            skipPast("?>");
-            continue;
-        }
-
-        if (*p == '!')
-        {
-            skipPast(">");
-            continue;
-        }
-
-        const bool closing = *p == '/';
-        juce::juce_wchar quote = 0;
-        juce::juce_wchar previous = 0;
-
-        for (; !p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (quote != 0)
+            if (!leadingDeclaration)
             {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                break;
+                kept += juce::String(keptFrom, tagStart);
+                keptFrom = p;
             }
 
-            previous = c;
+            continue;
         }
 
-        if (!p.isEmpty())
-            ++p;
-
-        if (closing)
-            depth = juce::jmax(0, depth - 1);
-        else if (previous != '/' && ++depth > maximumNesting)
-            return false;
+        if (next != '/' && ++openings > maximumElements)
+            return std::nullopt;
     }
 
-    return true;
-}
+    if (keptFrom == begin)
+        return text;
 
-bool isSafeToParse(const juce::String& text)
-{
-    // Entity declarations are never needed in a preset, and the framework
-    // expands them recursively without limit.
-    return !text.containsIgnoreCase("<!ENTITY") && nestingWithinLimit(text);
+    return kept + juce::String(keptFrom, p);
 }
 
 /** A float read from value text: nothing for text that is not finite as a float. */
@@ -209,9 +168,14 @@ PresetParser::~PresetParser() = default;
 
 std::unique_ptr<juce::XmlDocument> PresetParser::makeDocument(const juce::String& text)
 {
+    // Entity declarations are never needed in a preset, and the framework
+    // expands them recursively without limit.
+    if (text.containsIgnoreCase("<!ENTITY"))
+        return std::make_unique<juce::XmlDocument>(juce::String());
+
     // Built from text, the document has no input source, so references to
     // external files are never followed.
-    return std::make_unique<juce::XmlDocument>(isSafeToParse(text) ? text : juce::String());
+    return std::make_unique<juce::XmlDocument>(prepareForParsing(text).value_or(juce::String()));
 }
 
 std::unique_ptr<juce::XmlDocument> PresetParser::makeDocument(const juce::File& file)
@@ -424,11 +388,13 @@ PackInfo PresetParser::packInfoFromPlist(juce::XmlDocument* document)
         {
             // The browser opens this address: only web pages, never local files
             // or other schemes a pack file could smuggle in.
-            const juce::URL url(text.trim());
+            juce::URL url(text.trim());
             const auto scheme = url.getScheme().toLowerCase();
 
+            // Moved, not copied: the framework's copy of an empty post-data
+            // block passes a null pointer to memcpy.
             if ((scheme == "http" || scheme == "https") && url.getDomain().isNotEmpty())
-                info.packUrl = url;
+                info.packUrl = std::move(url);
         }
     }
 

@@ -102,12 +102,13 @@ TEST(FactoryPresets, EveryPresetParsesWithEveryValueInRange)
             EXPECT_TRUE(child->hasTagName("real")) << key;
             auto* parameter = parameterNamed(list, key);
             ASSERT_NE(parameter, nullptr) << key;
-            const auto value = child->getAllSubText().getDoubleValue();
+            // Parameters hold floats: "0.025" is the float 0.025 at the bottom of its range.
+            const auto value = static_cast<float>(child->getAllSubText().getDoubleValue());
             EXPECT_TRUE(std::isfinite(value)) << key;
             EXPECT_GE(value, parameter->min) << key;
             EXPECT_LE(value, parameter->max) << key;
             EXPECT_EQ(raw.count(key), 0u) << key;
-            raw[key] = static_cast<float>(value);
+            raw[key] = value;
         }
         EXPECT_EQ(raw.size(), list.dspParameters.size());
 

@@ -25,15 +25,8 @@ juce::ValueTree read(PresetParser& parser, ParameterList& list, const juce::Valu
 
 juce::String deepNesting(int levels)
 {
-    juce::String text;
-    text.preallocateBytes(static_cast<size_t>(levels) * 8 + 64);
-    text << "<plist><dict><key>DryWet</key><real>";
-    for (int i = 0; i < levels; ++i)
-        text << "<a>";
-    text << "25";
-    for (int i = 0; i < levels; ++i)
-        text << "</a>";
-    return text + "</real></dict></plist>";
+    return "<plist><dict><key>DryWet</key><real>" + juce::String::repeatedString("<a>", levels) + "25"
+           + juce::String::repeatedString("</a>", levels) + "</real></dict></plist>";
 }
 
 juce::String writtenText(juce::XmlElement& document)
@@ -91,6 +84,9 @@ TEST(PresetParserRead, TakesWhatItCanUseAndSkipsTheRest)
         { "external entity", "<!DOCTYPE plist SYSTEM \"/dev/zero\">" + plist("<key>DryWet</key><real>&x;</real>"),
           { { "DryWet", 0.0f } } },
         { "absurd nesting", deepNesting(200000), {} },
+        { "processing instructions inside elements",
+          plist("<key>DryWet</key><real><?x?>25</real><?y ?>\n<key>Feedback</key><real>0.5</real>"),
+          { { "DryWet", 25.0f }, { "Feedback", 0.5f } } },
     };
 
     PresetParser parser;
