@@ -1,7 +1,10 @@
 #include "ChorusTestRig.h"
 
+#include "dsp/BiquadFilter.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -182,6 +185,68 @@ TEST(ChorusDSPKernel, EmptyCallsChangeNothing)
         rig.processBlock(source[0].data() + pos, source[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 256);
     }
     expectIdentical(out, reference);
+}
+
+// A change of filter type drops the filter history; the same type again keeps it. Noise, then
+// silence from block 4: with depths and feedback at 0 one line gives tanh of the filtered
+// input, delayed by DelayTime + 65 samples, so the filter's tail shows in the output exactly.
+TEST(ChorusDSPKernel, FilterTypeChangesDropTheFilterHistory)
+{
+    Stereo in = ChorusTestRig::noise(8192);
+    for (auto& channel : in)
+        std::fill(channel.begin() + 4 * 512, channel.end(), 0.0f);
+    auto tailAfterSwitch = [&](float typeBeforeBlock4) {
+        ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f }, { Id::DelayLineCount, 1.0f },
+                                     { Id::ModulationDepthLeft, 0.0f }, { Id::ModulationDepthRight, 0.0f } });
+        Stereo out = in;
+        Stereo source = in;
+        for (size_t pos = 0; pos < 8192; pos += 512)
+        {
+            if (pos == 4 * 512)
+                rig.kernel->setParameter(Id::InputFilterType, typeBeforeBlock4);
+            rig.processBlock(source[0].data() + pos, source[1].data() + pos, out[0].data() + pos,
+                             out[1].data() + pos, 512);
+        }
+        float tail = 0.0f;
+        for (const auto& channel : out)
+            for (size_t t = 4 * 512 + 720 + 65; t < channel.size(); ++t)
+                tail = std::max(tail, std::fabs(channel[t]));
+        return tail;
+    };
+    EXPECT_EQ(tailAfterSwitch(1.0f), 0.0f);
+    EXPECT_GT(tailAfterSwitch(0.0f), 1e-6f);
+}
+
+// The filter frequency is kept below the Nyquist frequency: sampleRate / 2.1 (15,238.095 Hz at
+// 32 kHz); at 44.1 kHz the whole range passes. One line with depths and feedback at 0 gives
+// tanh of the filtered input, delayed by DelayTime + 65 samples.
+TEST(ChorusDSPKernel, FilterFrequencyIsKeptBelowTheNyquistFrequency)
+{
+    struct Case
+    {
+        double rate;
+        float expectedHz;
+        size_t delay;
+    };
+    const Case cases[] = { { 32000.0, static_cast<float>(32000.0 / 2.1), 640 + 65 }, { 44100.0, 20000.0f, 882 + 65 } };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.rate);
+        ChorusTestRig rig(test.rate, { { Id::DryWet, 100.0f }, { Id::DelayLineCount, 1.0f }, { Id::DelayTime, 20.0f },
+                                       { Id::ModulationDepthLeft, 0.0f }, { Id::ModulationDepthRight, 0.0f },
+                                       { Id::InputFilterType, 1.0f }, { Id::InputFilterResonance, 6.0f },
+                                       { Id::InputFilterFrequency, 20000.0f } });
+        const Stereo in = ChorusTestRig::noise(4096);
+        const Stereo out = rig.run(in, 4096);
+
+        BiquadFilter reference(BiquadFilterType::HighPass, 1, 1);
+        reference.init(1, test.rate);
+        std::vector<float> filtered = in[0];
+        reference.processFilter(filtered.data(), filtered.size(), 0, test.expectedHz, 6.0f, 0.0f);
+        // 1e-4: the cutoff comes back from note numbers within float rounding.
+        for (size_t t = test.delay; t < out[0].size(); ++t)
+            ASSERT_NEAR(out[0][t], std::tanh(filtered[t - test.delay]), 1e-4f) << t;
+    }
 }
 
 TEST(ChorusDSPKernel, DelayLineCountStaysWithinOneToFour)
