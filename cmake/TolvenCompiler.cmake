@@ -2,7 +2,8 @@
 
 add_library(tolven_warnings INTERFACE)
 target_compile_options(tolven_warnings INTERFACE
-    -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor
+    -Wall -Wextra -Wnon-virtual-dtor
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     $<$<CXX_COMPILER_ID:GNU>:-Wno-dangling-pointer>)
 
 # The engine relies on IEEE semantics (NaN checks, ties-to-even rounding, exact
