@@ -51,6 +51,20 @@ TEST(DelayWrite, RingSizeWrapAndMirror)
     EXPECT_EQ(writer.getBuffer()[4], 1889.0f);
     EXPECT_EQ(writer.getWritePos(), 4 + 1920 - 1888);
 
+    // Writes that end exactly at the end of the ring refresh the mirror too, so a read right
+    // after one sees the newest samples before the ring's start.
+    DelayWrite exact;
+    exact.allocate(48000.0f, 38.0f);
+    std::vector<float> quad(4);
+    for (int written = 0; written < 2 * 1888; written += 4)
+    {
+        for (int i = 0; i < 4; ++i)
+            quad[static_cast<size_t>(i)] = static_cast<float>(written + i + 1);
+        exact.write(quad.data(), 4);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(exact.getBuffer()[k], exact.getBuffer()[1888 + k]) << written;
+    }
+
     const float bad[3] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 2.0f };
     writer.write(bad, 3);
     EXPECT_EQ(writer.getBuffer()[36], 0.0f);
@@ -83,8 +97,10 @@ TEST(DelayLine, ImpulseComesBackAfterTheDelayPlus65)
         float delayMs;
         size_t expected;
     };
+    // 38 ms (1824 samples) is beyond the longest delay the 1888-sample ring allows, size - 68:
+    // the oldest neighbour of every read is then still in the ring, never a newly written one.
     const Case cases[] = { { 48000.0, 10.0f, 480 + 65 }, { 48000.0, 1.0f, 64 + 65 }, { 8000.0, 20.0f, 160 + 65 },
-                           { 48000.0, 30.0f, 1440 + 65 } };
+                           { 48000.0, 30.0f, 1440 + 65 }, { 48000.0, 38.0f, 1820 + 65 } };
     for (const Case& test : cases)
         for (unsigned long block : { 64ul, 1ul, 100ul, 4096ul })
         {
