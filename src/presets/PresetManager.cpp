@@ -16,6 +16,10 @@ constexpr int factoryFolder = 4;
 
 constexpr int readerPauseMs = 4;
 
+// The audio thread only touches these flags: they must never fall back to a lock.
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<Preset*>::is_always_lock_free);
+
 // What follows the first "/", or the whole text when there is none.
 juce::String afterFirstSlash(const juce::String& text)
 {
@@ -33,10 +37,18 @@ bool isSafePresetName(const juce::String& name)
     if (name.startsWithChar('.') || name.startsWithChar('~'))
         return false;
     for (auto c : name)
-        if (c < 0x20 || c == 0x7f)
+        if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
             return false;
     return true;
 }
+
+namespace VectorHelper
+{
+bool contains(const std::vector<juce::String>& list, const juce::String& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+} // namespace VectorHelper
 
 bool sameFavourite(const PresetManager::FavoritePresetData& a, const PresetManager::FavoritePresetData& b)
 {
@@ -74,10 +86,14 @@ juce::String favouritesText(const std::vector<PresetManager::FavoritePresetData>
 }
 
 // Writes text completely to a hidden temporary file beside target, then renames it
-// over target, so that a failed write leaves any earlier file untouched.
+// over target, so that a failed write leaves any earlier file untouched. The
+// temporary file does not carry the preset extension: one left behind by a crash
+// is never listed as a preset.
 bool writeFileAtomically(const juce::File& target, const juce::String& text)
 {
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    const auto temporaryFile = target.getParentDirectory().getNonexistentChildFile(
+        "." + target.getFileNameWithoutExtension() + "_saving", ".tmp", false);
+    juce::TemporaryFile temporary(target, temporaryFile);
     {
         juce::FileOutputStream out(temporary.getFile());
         if (!out.openedOk())
@@ -322,7 +338,8 @@ void PresetManager::retrieveUserPresets()
     std::vector<UserPresetFile> found;
     const juce::String pattern = "*." + juce::String(extension);
     const auto folder = ResourcesManager::getUserDirectory("Presets");
-    if (folder != juce::File() && folder.isDirectory())
+    const bool haveFolder = folder != juce::File() && folder.isDirectory();
+    if (haveFolder)
     {
         juce::StringArray names;
         auto readFile = [&](const juce::File& file, const juce::String& name)
@@ -353,13 +370,20 @@ void PresetManager::retrieveUserPresets()
     {
         const juce::ScopedLock sl(presetsLock);
 
-        // Current and selected user presets are found again by their file after the
-        // rebuild; they must never point at a destroyed object.
-        auto remember = [](Preset* preset) -> std::pair<bool, juce::File>
+        // Current and selected user presets are found again after the rebuild (by
+        // their file, else by name: a legacy copy replaced by a saved file); they must
+        // never point at a destroyed object.
+        struct Remembered
+        {
+            bool wasUser = false;
+            juce::File file;
+            juce::String name;
+        };
+        auto remember = [](Preset* preset) -> Remembered
         {
             if (preset != nullptr && preset->isUser())
-                return { true, preset->file };
-            return { false, {} };
+                return { true, preset->file, preset->name };
+            return {};
         };
         const auto current = remember(currentPreset.load());
         const auto selected = remember(selectedPreset.load());
@@ -379,21 +403,31 @@ void PresetManager::retrieveUserPresets()
 
         std::sort(presets.begin(), presets.end(), Preset::comparePresets);
 
-        auto relocate = [this](const std::pair<bool, juce::File>& remembered, std::atomic<Preset*>& target)
+        auto relocate = [this](const Remembered& remembered, std::atomic<Preset*>& target)
         {
-            if (!remembered.first)
+            if (!remembered.wasUser)
                 return;
-            Preset* replacement = nullptr;
+            Preset* byName = nullptr;
             for (auto* preset : presets)
-                if (preset->isUser() && preset->file == remembered.second)
-                    replacement = preset;
-            target = replacement;
+            {
+                if (!preset->isUser())
+                    continue;
+                if (preset->file == remembered.file)
+                {
+                    target = preset;
+                    return;
+                }
+                if (byName == nullptr && preset->name == remembered.name)
+                    byName = preset;
+            }
+            target = byName;
         };
         relocate(current, currentPreset);
         relocate(selected, selectedPreset);
     }
 
-    if (delegate != nullptr)
+    // Without a user folder the settings file is not re-read either.
+    if (haveFolder && delegate != nullptr)
         delegate->retrieveFavoritePresets();
 }
 
@@ -492,17 +526,13 @@ std::vector<Preset*> PresetManager::filterPresets()
     const juce::ScopedLock sl(presetsLock);
     for (auto* preset : presets)
     {
-        if (std::find(preset->tags.begin(), preset->tags.end(), group) == preset->tags.end())
+        if (!VectorHelper::contains(preset->tags, group))
             continue;
         if (!selectedCategories.empty())
         {
             const bool matches = std::any_of(selectedCategories.begin(), selectedCategories.end(),
                                              [preset](const juce::String& category)
-                                             {
-                                                 return std::find(preset->categories.begin(),
-                                                                  preset->categories.end(), category)
-                                                        != preset->categories.end();
-                                             });
+                                             { return VectorHelper::contains(preset->categories, category); });
             if (!matches)
                 continue;
         }

@@ -103,7 +103,8 @@ public:
     void retrieveFavoritePresets(juce::String text);
     /** [message thread] Re-reads the user presets from disk. Current and selected
         presets that were user presets are moved to the new object of the same file
-        (or name), or become null. */
+        (else of the same name), or become null. Without a user presets folder the
+        favourites are not re-read. */
     void retrieveUserPresets();
 
     /** [audio thread] Notes that a re-sort is pending; lock-free, no waiting. The
@@ -139,7 +140,9 @@ public:
     std::atomic<bool> headerNeedsUpdate { true };
     /** Set by completePendingSort, read and cleared by the editor's timer. */
     std::atomic<bool> presetListChanged { false };
-    /** A re-sort is due after the first audio block; message thread only. */
+    /** A re-sort is due after the first audio block. Set at construction, cleared by
+        completePendingSort on the message thread, read by sortPresets on the audio
+        thread: atomic. */
     std::atomic<bool> sortPending { true };
     /** Written by the host state on the host's thread; read on the message thread. */
     juce::String restoredPresetName;

@@ -364,7 +364,8 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
 
     const juce::String names[] = { "../escape", "a/b", "a\\b", "..", "x..y", ".hidden", "~home",
                                    "tab\tname", juce::String("nul") + juce::String::charToString(1),
-                                   "line\nbreak", "", "   ", "\t" };
+                                   "line\nbreak", juce::String("del") + juce::String::charToString(0x7f),
+                                   juce::String("c1") + juce::String::charToString(0x85), "", "   ", "\t" };
     for (const auto& name : names)
     {
         SCOPED_TRACE(name.quoted().toStdString());
@@ -374,6 +375,46 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     EXPECT_EQ(filesIn(home.presetsFolder()), presetsBefore);
     EXPECT_EQ(filesIn(home.productFolder()), (std::vector<juce::String> { "Presets" }));
     EXPECT_EQ(library.manager->presets.size(), 5u);
+}
+
+TEST_F(PresetManagerTest, WithoutAUserFolderNothingIsListedSavedOrReRead)
+{
+    // A plain file where the "Presets" folder should be.
+    home.productFolder().createDirectory();
+    home.presetsFolder().replaceWithText("not a folder");
+    home.productFolder().getChildFile("Legacy.chprs").replaceWithText(presetText({}));
+    auto favourites = std::make_shared<SharedFavourites>();
+    favourites->text = "FACTORY/ALPHA\n";
+    ArchiveLibrary library(smallArchive(), {}, favourites);
+    library.init();
+    auto& manager = *library.manager;
+
+    EXPECT_EQ(namesOf(manager.presets), (std::vector<juce::String> { "DEFAULT", "ALPHA", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+    EXPECT_FALSE(findPreset(manager, "ALPHA")->isFavorite);
+    EXPECT_FALSE(manager.savePresetAs("Test", {}));
+    EXPECT_EQ(filesIn(home.productFolder()), (std::vector<juce::String> { "Legacy.chprs", "Presets" }));
+    EXPECT_EQ(home.presetsFolder().loadFileAsString(), "not a folder");
+}
+
+TEST_F(PresetManagerTest, SavingTheCurrentLegacyPresetKeepsItCurrent)
+{
+    home.productFolder().createDirectory();
+    home.productFolder().getChildFile("Old.chprs").replaceWithText(presetText({ { "DryWet", 5 } }));
+    ArchiveLibrary library(smallArchive(), "Rainbow");
+    library.init();
+    auto& manager = *library.manager;
+
+    ASSERT_TRUE(manager.setPreset("Old", true));
+    manager.parameterHasChanged();
+    // The editor's save: the current preset's name. The legacy copy makes way for the new file.
+    ASSERT_TRUE(manager.savePresetAs(manager.getCurrentPresetName(), {}));
+    EXPECT_FALSE(home.productFolder().getChildFile("Old.chprs").exists());
+    auto* current = manager.currentPreset.load();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current, findPreset(manager, "OLD"));
+    EXPECT_EQ(current->file, home.presetsFolder().getChildFile("OLD.chprs"));
+    EXPECT_EQ(manager.selectedPreset.load(), current);
+    EXPECT_FALSE(manager.presetModified);
 }
 
 TEST_F(PresetManagerTest, AFailedWriteReportsFailureAndKeepsTheLegacyCopy)
