@@ -87,12 +87,13 @@ juce::String favouritesText(const std::vector<PresetManager::FavoritePresetData>
 
 // Writes text completely to a hidden temporary file beside target, then renames it
 // over target, so that a failed write leaves any earlier file untouched. The
-// temporary file does not carry the preset extension: one left behind by a crash
-// is never listed as a preset.
+// temporary name is short (a name that fits as a preset file must not fail for a
+// longer temporary one) and does not carry the preset extension (one left behind
+// by a crash is never listed as a preset).
 bool writeFileAtomically(const juce::File& target, const juce::String& text)
 {
     const auto temporaryFile = target.getParentDirectory().getNonexistentChildFile(
-        "." + target.getFileNameWithoutExtension() + "_saving", ".tmp", false);
+        ".saving_" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()), ".tmp", false);
     juce::TemporaryFile temporary(target, temporaryFile);
     {
         juce::FileOutputStream out(temporary.getFile());

@@ -336,6 +336,13 @@ TEST_F(PresetManagerTest, SaveWritesTheFileListsThePresetAndOverwritesInPlace)
     EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Test.chprs" }));
     ASSERT_TRUE(manager.setPreset("test", true));
     EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 44.0);
+
+    // The longest name whose file fits the file system's 255-byte limit still saves,
+    // and the save leaves no temporary file behind.
+    const auto longest = juce::String::repeatedString("n", 255 - 6);
+    ASSERT_TRUE(manager.savePresetAs(longest, {}));
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Test.chprs", longest + ".chprs" }));
+    EXPECT_NE(findPreset(manager, longest.toUpperCase()), nullptr);
 }
 
 TEST_F(PresetManagerTest, SavingAPresetOfAnotherCaseReplacesItsOwnFile)
