@@ -88,10 +88,12 @@ private:
     void applyShape(float* out, unsigned long n, unsigned long voice);
     void applyDepth(float* out, unsigned long n, const LfoParameters& parameters);
     static float drawRandom();
-    /** The top 24 bits of the accumulator: exact in float and always below 1. */
+    /** The top 23 bits of the accumulator: exact in float, always below 1, and still exact
+        after adding 1, so that a voice shifted by an offset of 0 (x + 0 + 1, then the
+        fractional part) keeps voice 0's phase bit for bit. */
     static float phaseToFloat(std::uint64_t accumulator)
     {
-        return static_cast<float>(accumulator >> 40) * 5.9604644775390625e-8f;
+        return static_cast<float>(accumulator >> 41) * 1.1920928955078125e-7f;
     }
 
     float phase = 0.0f;

@@ -140,6 +140,24 @@ TEST(ChorusDSPKernel, StereoWidthShiftsTheRightChannelsModulation)
     }
 }
 
+// With StereoWidth 0 the right channel's voices sit where the left's do: the same input on
+// both channels comes out the same, sample for sample; with DelayLinesOffset 0 so do the lines.
+TEST(ChorusDSPKernel, StereoWidthZeroGivesIdenticalChannels)
+{
+    Stereo in = ChorusTestRig::noise(30000);
+    in[1] = in[0];
+    for (float lines : { 1.0f, 4.0f })
+    {
+        SCOPED_TRACE(lines);
+        const Stereo out = ChorusTestRig(48000.0, { { Id::StereoWidth, 0.0f }, { Id::DelayLineCount, lines },
+                                                    { Id::DelayLinesOffset, lines > 1.0f ? 0.0f : 1.0f },
+                                                    { Id::ModulationDepthLeft, 100.0f }, { Id::Feedback, 0.5f },
+                                                    { Id::ModulationRate, 3.7f } })
+                               .run(in, 512);
+        EXPECT_EQ(out[0], out[1]);
+    }
+}
+
 TEST(ChorusDSPKernel, EqualDepthsMakesTheRightChannelFollowTheLeftDepth)
 {
     const Stereo in = ChorusTestRig::noise(20000);
