@@ -5,6 +5,9 @@
 OnlineLookup::OnlineLookup(juce::String baseAddressIn, std::string productIdIn, int timeoutMsIn)
     : baseAddress(std::move(baseAddressIn)), productId(std::move(productIdIn)), timeoutMs(timeoutMsIn)
 {
+    // Off: there is nothing to wait for.
+    if (baseAddress.isEmpty())
+        finished.store(true, std::memory_order_release);
 }
 
 OnlineLookup::~OnlineLookup()

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp/ParameterBase.h"
+#include "dsp/ParameterList.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetParser.h"
+#include "product/ChorusDSPKernel.h"
+#include "product/ChorusProcessor.h"
+
+#include <vector>
+
+/** The product's processor built as the entry point builds it, with the timer's work
+    callable from the test and the kernel calls of each block recorded on request. */
+class ProbeProcessor : public ChorusProcessor
+{
+public:
+    ProbeProcessor()
+        : ChorusProcessor(new ChorusDSPKernel(), "tlvnchorus",
+                          new PresetManager("chprs", { FactoryPresets::data, FactoryPresets::size }, "Rainbow",
+                                            new PresetParser()),
+                          defaultBuses())
+    {
+    }
+
+    using PluginProcessor::timerCallback;
+
+    juce::RangedAudioParameter* hostParameter(int index)
+    {
+        auto* list = getParameters();
+        if (index < 0 || index >= list->size() || list->parameters[static_cast<size_t>(index)] == nullptr)
+            return nullptr;
+        return treeState.getParameter(juce::String(list->parameters[static_cast<size_t>(index)]->name));
+    }
+
+    struct Call
+    {
+        unsigned long frames = 0;
+        unsigned long offset = 0;
+        size_t messages = 0; ///< messages of the slice the call belongs to
+    };
+
+    /** Audio thread only, while recordCalls is set. */
+    bool recordCalls = false;
+    std::vector<Call> calls;
+
+    void handleMidiMessages(const std::vector<juce::MidiMessage>& messages) override
+    {
+        sliceMessageCount = messages.size();
+        ChorusProcessor::handleMidiMessages(messages);
+    }
+
+    void process(juce::AudioBuffer<float>& buffer, unsigned long frames, unsigned long offset) override
+    {
+        if (recordCalls)
+            calls.push_back({ frames, offset, sliceMessageCount });
+        ChorusProcessor::process(buffer, frames, offset);
+    }
+
+private:
+    size_t sliceMessageCount = 0;
+};
