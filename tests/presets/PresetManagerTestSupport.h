@@ -31,7 +31,7 @@ public:
         previousConfigHome = previousConfig != nullptr ? previousConfig : "";
 
         root = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getNonexistentChildFile("presetlib-home", "", false);
+                   .getNonexistentChildFile("preset-manager-home", "", false);
         root.createDirectory();
         setenv("HOME", root.getFullPathName().toRawUTF8(), 1);
         setenv("XDG_CONFIG_HOME", root.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
