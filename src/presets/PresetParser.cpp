@@ -36,9 +36,10 @@ const juce::XmlElement* entriesOf(const juce::XmlElement* outer)
 }
 
 /**
-    Walks the key and value pairs in document order. A "key" element names the
-    value element that follows it; a value without a key of its own (a second
-    value after one key, or one before any key) cannot be used and is skipped.
+    Walks the entries in document order, keeping a current key: a "key" element
+    sets it, and every later element is read under it until the next "key" (so
+    of two values after one key the later wins). Elements before the first key
+    have no key and are skipped.
 */
 template <typename Visitor>
 void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
@@ -65,8 +66,6 @@ void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
 
         if (!haveKey)
             continue;
-
-        haveKey = false;
 
         if (!visit(currentKey, *child))
             return;
@@ -360,12 +359,7 @@ PackInfo PresetParser::packInfoFromPlist(juce::XmlDocument* document)
             continue;
         }
 
-        if (!haveKey)
-            continue;
-
-        haveKey = false;
-
-        if (child->getTagName() != "string")
+        if (!haveKey || child->getTagName() != "string")
             continue;
 
         const auto text = child->getAllSubText();

@@ -66,10 +66,13 @@ TEST(PresetParserRead, TakesWhatItCanUseAndSkipsTheRest)
         { "modulation target", plist("<key>ModTarget</key><string>Feedback</string>"), { { "ModTarget", 2.0f } } },
         { "unknown modulation target", plist("<key>ModTarget</key><string>Nowhere</string>"), {} },
         { "string for a plain parameter", plist("<key>DryWet</key><string>25</string>"), {} },
-        { "unknown keys, keys without values, values without keys",
+        { "unknown keys, keys without values, values before any key",
           plist("<real>9</real><key>Unknown</key><real>3</real><real>7</real>"
-                "<key>DryWet</key><key>Feedback</key><real>0.5</real><integer>1</integer>"),
+                "<key>DryWet</key><key>Feedback</key><real>0.5</real>"),
           { { "Feedback", 0.5f } } },
+        { "the key stays current: of two values after one key the later wins",
+          plist("<key>DryWet</key><real>25</real><real>75</real><key>Feedback</key><real>0.5</real><true/>"),
+          { { "DryWet", 75.0f }, { "Feedback", 0.5f } } },
         { "other value elements", plist("<key>DryWet</key><true/><key>Feedback</key><date>2020</date>"), {} },
         { "any outer and entries tags",
           "<root>text<entries><key>DryWet</key>\n\t<real> 30 </real></entries><dict/></root>",
@@ -158,6 +161,8 @@ TEST(PresetParserCategories, Cases)
                 "<key>Categories</key><array><string>lead</string></array>"),
           { "pad" } },
         { "array under another key", plist("<key>Other</key><array><string>pad</string></array>"), {} },
+        { "first array while the key is current",
+          plist("<key>Categories</key><string>x</string><array><string>Pad</string></array>"), { "pad" } },
         { "no categories", plist("<key>DryWet</key><real>1</real>"), {} },
         { "not XML", "{}", {} },
     };
@@ -202,6 +207,9 @@ TEST(PresetParserPackInfo, Cases)
         { "no local files or other schemes",
           plist("<key>WebURL</key><string>file:///etc/passwd</string><key>WebURL</key><string>javascript:x</string>"),
           "", "", "", false },
+        { "the key stays current",
+          plist("<key>PackName</key><string>Old</string><string>New</string><key>Other</key><string>x</string>"),
+          "New", "", "", false },
         { "not XML", "packInfo", "", "", "", false },
     };
 
