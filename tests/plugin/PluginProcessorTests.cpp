@@ -587,6 +587,10 @@ TEST(PluginProcessorBlock, ThePresetListIsResortedByTheTimerNotByTheAudioThread)
 TEST(PluginProcessorBlock, WhatTheHostIsTold)
 {
     ProbeProcessor processor;
+    // The undo manager outlives the parameter tree that points at it: declared first.
+    EXPECT_LT(reinterpret_cast<const char*>(&processor.undoManager), reinterpret_cast<const char*>(&processor.treeState));
+    EXPECT_EQ(processor.treeState.undoManager, &processor.undoManager);
+
     EXPECT_EQ(processor.getName(), "TOLVEN Chorus");
     EXPECT_EQ(processor.getNumPrograms(), 1);
     EXPECT_EQ(processor.getProgramName(0), "None");
