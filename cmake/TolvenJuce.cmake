@@ -40,7 +40,6 @@ function(tolven_add_juce_library name)
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS
         PUBLIC
             juce::juce_recommended_config_flags
-            juce::juce_recommended_lto_flags
             PkgConfig::TOLVEN_CURL)
     target_compile_definitions(${name} PUBLIC ${TOLVEN_JUCE_DEFINITIONS} ${ARGN})
     set_target_properties(${name} PROPERTIES
