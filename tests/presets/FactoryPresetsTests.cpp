@@ -41,6 +41,7 @@ TEST(FactoryPresets, ArchiveListsTheFactoryFolderBeforeItsPresets)
     Archive archive;
     int folderIndex = -1;
     std::set<juce::String> names;
+    juce::StringArray inArchiveOrder;
 
     for (int i = 0; i < archive.zip.getNumEntries(); ++i)
     {
@@ -57,7 +58,16 @@ TEST(FactoryPresets, ArchiveListsTheFactoryFolderBeforeItsPresets)
         EXPECT_FALSE(name.fromFirstOccurrenceOf(factoryFolder, false, false).containsChar('/'));
         EXPECT_GE(folderIndex, 0) << "preset before the folder entry";
         names.insert(name.upToLastOccurrenceOf(".chprs", false, false).toUpperCase());
+        inArchiveOrder.add(name);
     }
+
+    // Built the same on every machine: the folders, then the presets by name.
+    ASSERT_GE(archive.zip.getNumEntries(), 2);
+    EXPECT_EQ(archive.zip.getEntry(0)->filename, "Presets/");
+    EXPECT_EQ(archive.zip.getEntry(1)->filename, factoryFolder);
+    auto sorted = inArchiveOrder;
+    sorted.sort(false);
+    EXPECT_EQ(inArchiveOrder, sorted);
 
     EXPECT_EQ(names.size(), 48u); // distinct once upper-cased, as the library lists them
     EXPECT_EQ(names.count("PRESETS/FACTORY/RAINBOW"), 1u);
