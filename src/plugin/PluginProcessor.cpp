@@ -126,6 +126,7 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
+    historyClearer.cancelPendingUpdate();
     onlineLookup.stop();
     presetManager->saveFavoritePresets();
 
@@ -342,13 +343,27 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
     replacementsRunning.fetch_add(1, std::memory_order_acq_rel);
 
     kernel->requestClear();
+    // The framework's replaceState clears the history itself, under the tree's own lock.
     treeState.replaceState(tree);
+
+    // The processor's own clear (with the write-back before it) touches the undo manager
+    // outside that lock, so it runs only on the message thread, where the editor uses the
+    // undo manager too.
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+        clearUndoHistoryNow();
+    else
+        historyClearer.triggerAsyncUpdate();
+
+    replacementsRunning.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void PluginProcessor::clearUndoHistoryNow()
+{
     // Values that the host's 0.001 grid moved are written back into the tree now, so that
     // they do not land in the undo history that a new state starts without.
     treeState.copyState();
     undoManager.clearUndoHistory();
-
-    replacementsRunning.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void PluginProcessor::setParameterValue(int index, float value, int guardIndex)
@@ -524,7 +539,8 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     replaceTreeState(tree);
 
     presetManager->setExtraStateInformation(xml.get());
-    presetManager->restoredPresetName = xml->getStringAttribute(presetNameProperty.toString());
+    const auto restoredName = xml->getStringAttribute(presetNameProperty.toString());
+    presetManager->setRestoredPresetName(restoredName);
     presetManager->presetModified = xml->getBoolAttribute(presetModifiedProperty.toString(), false);
-    presetManager->setPreset(presetManager->restoredPresetName, false);
+    presetManager->setPreset(restoredName, false);
 }

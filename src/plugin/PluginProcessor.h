@@ -98,7 +98,9 @@ public:
     /** [message thread] Random values for the randomisable parameters, one undo step. */
     virtual void randomize();
     /** [message thread or host thread] Makes tree the parameter state; queued writes are
-        refused meanwhile, the kernel is asked to clear and the undo history is cleared. */
+        refused meanwhile, the kernel is asked to clear and the undo history is cleared
+        (on the message thread: at once; from another thread: by the message thread as
+        soon as it gets to it). */
     void replaceTreeState(juce::ValueTree tree) override;
     /** [message thread] Stores the favourites text in the settings file. */
     void saveFavoritePresets(juce::String text) override;
@@ -179,6 +181,23 @@ private:
         std::atomic<bool> pending { false };
     };
 
+    /** Clears the undo history for a state that another thread replaced: the undo
+        manager is not thread-safe and the editor uses it on the message thread, so the
+        clear is handed over (triggerAsyncUpdate is safe on any thread) and runs there.
+        Cancelled by the processor's destructor. */
+    class HistoryClearer final : public juce::AsyncUpdater
+    {
+    public:
+        explicit HistoryClearer(PluginProcessor& ownerIn) : owner(ownerIn) {}
+        void handleAsyncUpdate() override { owner.clearUndoHistoryNow(); }
+
+    private:
+        PluginProcessor& owner;
+    };
+
+    /** [message thread] Writes pending parameter values into the tree, then empties the
+        undo history, so that the values a state replacement set stay out of it. */
+    void clearUndoHistoryNow();
     juce::RangedAudioParameter* hostParameterForIndex(int index) const;
     void startLookup();
     void copyTransport();
@@ -203,6 +222,8 @@ private:
     juce::MidiBuffer outgoingMidi;
 
     OnlineLookup onlineLookup;
+    /** Declared after undoManager and treeState, so it is gone before them. */
+    HistoryClearer historyClearer { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginProcessor)
 };

@@ -772,6 +772,18 @@ std::vector<juce::String> PresetManager::getPresetCategories(const Preset* prese
     return preset->categories;
 }
 
+juce::String PresetManager::getRestoredPresetName() const
+{
+    const juce::SpinLock::ScopedLockType lock(restoredNameLock);
+    return restoredPresetName;
+}
+
+void PresetManager::setRestoredPresetName(const juce::String& name)
+{
+    const juce::SpinLock::ScopedLockType lock(restoredNameLock);
+    restoredPresetName = name;
+}
+
 void PresetManager::getExtraStateInformation(juce::ValueTree* state)
 {
     parser->writeExtraState(state);

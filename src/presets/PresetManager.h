@@ -144,8 +144,11 @@ public:
         completePendingSort on the message thread, read by sortPresets on the audio
         thread: atomic. */
     std::atomic<bool> sortPending { true };
-    /** Written by the host state on the host's thread; read on the message thread. */
-    juce::String restoredPresetName;
+    /** [any thread] The preset name read from the last host state (empty when it named
+        none). Written by setStateInformation on the host's thread, read by the editor on
+        the message thread. */
+    juce::String getRestoredPresetName() const;
+    void setRestoredPresetName(const juce::String& name);
 
     /** Created at construction, destroyed with the manager. */
     PresetDirectory* userDirectory = nullptr;
@@ -212,6 +215,10 @@ private:
         thread only. saveFavoritePresets merges against it. */
     std::vector<FavoritePresetData> syncedFavourites;
     PresetsBinData userImageData;
+    /** Written on the host's thread, read on the message thread: every access takes
+        restoredNameLock (never taken on the audio thread, never held while calling out). */
+    juce::String restoredPresetName;
+    mutable juce::SpinLock restoredNameLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManager)
 };

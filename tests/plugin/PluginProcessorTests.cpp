@@ -419,6 +419,7 @@ TEST(PluginProcessorState, PresetNameRules)
     restore(withoutName, *xml);
     EXPECT_EQ(withoutName.presetManager->getCurrentPresetName(), "VIBRATO");
     EXPECT_TRUE(withoutName.presetManager->presetModified.load());
+    EXPECT_TRUE(withoutName.presetManager->getRestoredPresetName().isEmpty());
 
     // A name in any case selects that preset without applying it; "Default" names DEFAULT.
     ProbeProcessor named;
@@ -426,6 +427,7 @@ TEST(PluginProcessorState, PresetNameRules)
     xml->removeAttribute("HasPresetBeenModified");
     restore(named, *xml);
     EXPECT_EQ(named.presetManager->getCurrentPresetName(), "TRILL");
+    EXPECT_EQ(named.presetManager->getRestoredPresetName(), "trill") << "kept as stored";
     EXPECT_FALSE(named.presetManager->presetModified.load());
     EXPECT_EQ(allValues(named), allValues(source)) << "the stored values win over the preset's";
 

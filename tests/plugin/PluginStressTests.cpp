@@ -89,6 +89,8 @@ TEST(PluginProcessorStress, AutomationStateAndQueuedWritesWhileAudioRuns)
         processor.setParameterValue(Id::DelayLineCount, static_cast<float>(1 + random() % 4), -1);
         processor.timerCallback();
         (void) processor.getParameterValue(Id::DryWet);
+        // The editor reads the restored name while the host's thread writes it.
+        (void) processor.presetManager->getRestoredPresetName();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 
