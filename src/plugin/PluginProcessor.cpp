@@ -347,10 +347,10 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
     treeState.replaceState(tree);
 
     // The processor's own clear (with the write-back before it) touches the undo manager
-    // outside that lock, so it runs only on the message thread, where the editor uses the
-    // undo manager too.
+    // outside that lock, so it runs only where the message thread cannot run at the same
+    // time (on it, or holding its lock), since the editor uses the undo manager there.
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         clearUndoHistoryNow();
     else
         historyClearer.triggerAsyncUpdate();
