@@ -10,7 +10,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DTOLVEN_BUILD_TESTS=OFF
 cmake --build "$build" -j "$jobs"
 
-bundle="$(find "$build" -path '*VST3/TOLVEN Chorus.vst3' -maxdepth 6 -type d | head -n 1)"
+bundle="$(find "$build" -maxdepth 6 -type d -path '*VST3/TOLVEN Chorus.vst3' | head -n 1)"
 if [[ -n "$bundle" ]]; then
     mkdir -p "$HOME/.vst3"
     rm -rf "$HOME/.vst3/TOLVEN Chorus.vst3"
