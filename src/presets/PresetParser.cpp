@@ -6,8 +6,8 @@
 #include "dsp/ParameterList.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -37,12 +37,13 @@ const juce::XmlElement* entriesOf(const juce::XmlElement* outer)
 
 /**
     Walks the entries in document order, keeping a current key: a "key" element
-    sets it, and every later element is read under it until the next "key" (so
-    of two values after one key the later wins). Elements before the first key
-    have no key and are skipped.
+    sets it (and is shown to seeKey, whether or not a value follows it), and
+    every later element is read under it until the next "key" (so of two values
+    after one key the later wins). Elements before the first key have no key
+    and are skipped. visit returns false to end the walk.
 */
-template <typename Visitor>
-void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
+template <typename Visitor, typename KeyVisitor>
+void forEachEntry(const juce::XmlElement* outer, Visitor&& visit, KeyVisitor&& seeKey)
 {
     const auto* entries = entriesOf(outer);
 
@@ -61,6 +62,7 @@ void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
         {
             currentKey = child->getAllSubText();
             haveKey = true;
+            seeKey(currentKey);
             continue;
         }
 
@@ -70,6 +72,12 @@ void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
         if (!visit(currentKey, *child))
             return;
     }
+}
+
+template <typename Visitor>
+void forEachEntry(const juce::XmlElement* outer, Visitor&& visit)
+{
+    forEachEntry(outer, std::forward<Visitor>(visit), [](const juce::String&) {});
 }
 
 Parameter* findDSPParameter(ParameterList* parameters, const juce::String& name)
@@ -332,65 +340,50 @@ PackInfo PresetParser::packInfoFromPlist(juce::XmlDocument* document)
         return info;
 
     const auto outer = document->getDocumentElement();
-    const auto* entries = entriesOf(outer.get());
-
-    if (entries == nullptr)
-        return info;
-
     bool haveDesktopDescription = false;
-    juce::String currentKey;
-    bool haveKey = false;
 
-    // The maker's mark is the key alone, so keys are seen here whether or not
-    // a value follows them.
-    for (auto* child = entries->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-    {
-        if (child->isTextElement())
-            continue;
+    forEachEntry(
+        outer.get(),
+        [&](const juce::String& key, const juce::XmlElement& element) {
+            if (element.getTagName() != "string")
+                return true;
 
-        if (child->getTagName() == "key")
-        {
-            currentKey = child->getAllSubText();
-            haveKey = true;
+            const auto text = element.getAllSubText();
 
-            if (currentKey == "TolvenPack")
-                info.makerPack = true;
-
-            continue;
-        }
-
-        if (!haveKey || child->getTagName() != "string")
-            continue;
-
-        const auto text = child->getAllSubText();
-
-        if (currentKey == "PackName")
-        {
-            info.packName = text;
-        }
-        else if (currentKey == "PackDescription")
-        {
-            if (!haveDesktopDescription)
+            if (key == "PackName")
+            {
+                info.packName = text;
+            }
+            else if (key == "PackDescription")
+            {
+                if (!haveDesktopDescription)
+                    info.packDescription = text;
+            }
+            else if (key == "PackDescription_desktop")
+            {
                 info.packDescription = text;
-        }
-        else if (currentKey == "PackDescription_desktop")
-        {
-            info.packDescription = text;
-            haveDesktopDescription = true;
-        }
-        else if (currentKey == "WebURL")
-        {
-            // The browser opens this address: only web pages, never local files
-            // or other schemes a pack file could smuggle in.
-            juce::URL url(text.trim());
-            const auto scheme = url.getScheme().toLowerCase();
+                haveDesktopDescription = true;
+            }
+            else if (key == "WebURL")
+            {
+                // The browser opens this address: only web pages, never local files
+                // or other schemes a pack file could smuggle in.
+                juce::URL url(text.trim());
+                const auto scheme = url.getScheme().toLowerCase();
 
-            // Moved, not copied: the framework's copy of an empty post-data
-            // block passes a null pointer to memcpy.
-            if ((scheme == "http" || scheme == "https") && url.getDomain().isNotEmpty())
-                info.packUrl = std::move(url);
-        }
-    }
+                // Moved, not copied: the framework's copy of an empty post-data
+                // block passes a null pointer to memcpy.
+                if ((scheme == "http" || scheme == "https") && url.getDomain().isNotEmpty())
+                    info.packUrl = std::move(url);
+            }
+
+            return true;
+        },
+        // The maker's mark is the key alone, whether or not a value follows it.
+        [&](const juce::String& key) {
+            if (key == "TolvenPack")
+                info.makerPack = true;
+        });
 
     return info;
 }
