@@ -108,21 +108,34 @@ bool writeFileAtomically(const juce::File& target, const juce::String& text)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
-// The child of folder whose name without extension equals name in upper case,
-// preferring the exact spelling; an invalid file when there is none.
+// The preset files of folder whose names without extension equal name in upper
+// case: the files of the preset name (on a file system that respects case there
+// can be several). None when folder is not a folder.
+juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::String& name,
+                                          const std::string& extension)
+{
+    juce::Array<juce::File> result;
+    if (!folder.isDirectory())
+        return result;
+    const auto upper = name.toUpperCase();
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
+        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
+            result.add(file);
+    return result;
+}
+
+// The file of the preset name in folder, preferring the exact spelling; an invalid
+// file when there is none.
 juce::File findFileByPresetName(const juce::File& folder, const juce::String& name,
                                 const std::string& extension)
 {
-    if (folder == juce::File() || !folder.isDirectory())
+    if (!folder.isDirectory())
         return {};
     const auto exact = folder.getChildFile(name + "." + juce::String(extension));
     if (exact.existsAsFile())
         return exact;
-    const auto upper = name.toUpperCase();
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
-        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
-            return file;
-    return {};
+    const auto files = filesOfPresetName(folder, name, extension);
+    return files.isEmpty() ? juce::File() : files.getFirst();
 }
 } // namespace
 
@@ -301,7 +314,7 @@ void PresetManager::loadFactoryPresetsFromArchive()
 void PresetManager::loadFactoryPresetsFromFolder()
 {
     const auto root = ResourcesManager::getResourcesDirectory("Presets");
-    if (root == juce::File() || !root.isDirectory())
+    if (!root.isDirectory())
         return;
 
     const juce::String pattern = "*." + juce::String(extension);
@@ -339,7 +352,7 @@ void PresetManager::retrieveUserPresets()
     std::vector<UserPresetFile> found;
     const juce::String pattern = "*." + juce::String(extension);
     const auto folder = ResourcesManager::getUserDirectory("Presets");
-    const bool haveFolder = folder != juce::File() && folder.isDirectory();
+    const bool haveFolder = folder.isDirectory();
     if (haveFolder)
     {
         juce::StringArray names;
@@ -357,7 +370,7 @@ void PresetManager::retrieveUserPresets()
         }
 
         const auto legacy = ResourcesManager::getUserDirectory("");
-        if (legacy != juce::File() && legacy.isDirectory())
+        if (legacy.isDirectory())
         {
             for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
             {
@@ -546,7 +559,7 @@ std::vector<Preset*> PresetManager::filterPresets()
 juce::File PresetManager::createPresetFile(const juce::String& name)
 {
     const auto folder = ResourcesManager::getUserDirectory("Presets");
-    if (folder == juce::File() || !folder.isDirectory())
+    if (!folder.isDirectory())
         return {};
     // On a file system that respects case, the user's "my sound" file is still the
     // preset MY SOUND: saving it again replaces that file rather than adding another.
@@ -558,13 +571,8 @@ juce::File PresetManager::createPresetFile(const juce::String& name)
 
 void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::String& name)
 {
-    const auto legacy = ResourcesManager::getUserDirectory("");
-    if (legacy == juce::File() || !legacy.isDirectory())
-        return;
-    const auto upper = name.toUpperCase();
-    for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
-        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
-            file.deleteFile();
+    for (const auto& file : filesOfPresetName(ResourcesManager::getUserDirectory(""), name, extension))
+        file.deleteFile();
 }
 
 bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> categories)
@@ -613,7 +621,7 @@ bool PresetManager::deletePreset(Preset* preset)
     }
 
     const auto folder = ResourcesManager::getUserDirectory("Presets");
-    if (folder == juce::File() || !folder.isDirectory())
+    if (!folder.isDirectory())
         return false;
     const auto legacy = ResourcesManager::getUserDirectory("");
 
