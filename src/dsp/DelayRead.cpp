@@ -23,16 +23,17 @@ inline int wrapped(int q, int size)
     return r + 4;
 }
 
-/** One third-order read: the delay limited to lo..hi (NaN gives lo), the ring position
-    wrapped once, the four neighbours and the Lagrange formula, evaluated in a fixed order. */
-inline float readOne(float d, int base, int size, const float* x, float lo, float hi)
+/** The delay limited to lo..hi; NaN gives lo. */
+inline float limitedDelay(float d, float lo, float hi)
 {
-    d = d >= lo ? (d <= hi ? d : hi) : lo;
-    const int k = static_cast<int>(d);
-    const float f = d - static_cast<float>(k);
+    return d >= lo ? (d <= hi ? d : hi) : lo;
+}
+
+/** The Lagrange formula at fraction f over the neighbours x[q - 3] .. x[q], evaluated in a
+    fixed order (the eight-lane path below computes exactly the same). */
+inline float thirdOrderAt(const float* x, int q, float f)
+{
     const float a = f * -0.1666667f + 0.1666667f;
-    int q = base - k;
-    q += q < 4 ? size : 0;
     const float y0 = x[q];
     const float y1 = x[q - 1];
     const float y2 = x[q - 2];
@@ -41,6 +42,16 @@ inline float readOne(float d, int base, int size, const float* x, float lo, floa
     const float c = (2.0f * y0 - 3.0f * y1) + y3;
     const float e = (y3 - y0) - 3.0f * d21;
     return y1 + f * (d21 - a * (c + f * e));
+}
+
+/** One third-order read with the ring position wrapped once. */
+inline float readOne(float d, int base, int size, const float* x, float lo, float hi)
+{
+    d = limitedDelay(d, lo, hi);
+    const int k = static_cast<int>(d);
+    int q = base - k;
+    q += q < 4 ? size : 0;
+    return thirdOrderAt(x, q, d - static_cast<float>(k));
 }
 
 #ifdef TOLVEN_DELAY_READ_AVX2
@@ -185,22 +196,11 @@ void DelayRead::readRun(const float* delaySamples, float* out, const DelayWrite&
     {
         for (int i = 0; i < n; ++i)
         {
-            float d = delaySamples[i];
-            d = d >= lo ? (d <= hi ? d : hi) : lo; // NaN gives lo
+            const float d = limitedDelay(delaySamples[i], lo, hi);
             if (mode == thirdOrder)
             {
                 const int k = static_cast<int>(d);
-                const float f = d - static_cast<float>(k);
-                const float a = f * -0.1666667f + 0.1666667f;
-                const int q = wrapped(first + i - k, size);
-                const float y0 = x[q];
-                const float y1 = x[q - 1];
-                const float y2 = x[q - 2];
-                const float y3 = x[q - 3];
-                const float d21 = y2 - y1;
-                const float c = (2.0f * y0 - 3.0f * y1) + y3;
-                const float e = (y3 - y0) - 3.0f * d21;
-                out[i] = y1 + f * (d21 - a * (c + f * e));
+                out[i] = thirdOrderAt(x, wrapped(first + i - k, size), d - static_cast<float>(k));
             }
             else
             {
