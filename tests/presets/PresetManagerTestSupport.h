@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for the preset library tests: a throw-away home folder, a fake processor
-// delegate and a small ZIP writer that controls entry order and folder entries.
+// delegate and a small ZIP builder that keeps the entry order and folder entries.
 
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
@@ -149,95 +149,30 @@ inline juce::String presetText(std::vector<std::pair<juce::String, double>> valu
     return text;
 }
 
-/** Writes a ZIP archive of stored (uncompressed) entries in the given order. A name
-    ending in "/" becomes a folder entry. */
+/** Builds a ZIP archive of stored (uncompressed) entries in the order they are
+    added. A name ending in "/" becomes a folder entry. build() once. */
 class ZipWriter
 {
 public:
     void add(const juce::String& name, const juce::String& text = {})
     {
-        entries.push_back({ name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()) });
+        addBytes(name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()));
     }
 
-    void addBytes(const juce::String& name, juce::MemoryBlock bytes) { entries.push_back({ name, std::move(bytes) }); }
+    void addBytes(const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        builder.addEntry(new juce::MemoryInputStream(bytes, true), 0, name, juce::Time(2000, 0, 1, 0, 0));
+    }
 
     juce::MemoryBlock build() const
     {
         juce::MemoryOutputStream out;
-        juce::MemoryOutputStream directory;
-        for (const auto& entry : entries)
-        {
-            const auto offset = (juce::uint32) out.getPosition();
-            const auto crc = crc32(entry.data);
-            const auto size = (juce::uint32) entry.data.getSize();
-            const auto nameLength = (juce::uint16) entry.name.getNumBytesAsUTF8();
-
-            out.writeInt(0x04034b50);
-            out.writeShort(10);
-            out.writeShort(0);
-            out.writeShort(0);
-            out.writeShort(0);
-            out.writeShort(0x21);
-            out.writeInt((int) crc);
-            out.writeInt((int) size);
-            out.writeInt((int) size);
-            out.writeShort((short) nameLength);
-            out.writeShort(0);
-            out.write(entry.name.toRawUTF8(), nameLength);
-            out.write(entry.data.getData(), entry.data.getSize());
-
-            directory.writeInt(0x02014b50);
-            directory.writeShort(20);
-            directory.writeShort(10);
-            directory.writeShort(0);
-            directory.writeShort(0);
-            directory.writeShort(0);
-            directory.writeShort(0x21);
-            directory.writeInt((int) crc);
-            directory.writeInt((int) size);
-            directory.writeInt((int) size);
-            directory.writeShort((short) nameLength);
-            directory.writeShort(0);
-            directory.writeShort(0);
-            directory.writeShort(0);
-            directory.writeShort(0);
-            directory.writeInt(entry.name.endsWithChar('/') ? 0x10 : 0);
-            directory.writeInt((int) offset);
-            directory.write(entry.name.toRawUTF8(), nameLength);
-        }
-        const auto directoryOffset = (juce::uint32) out.getPosition();
-        out << directory.getMemoryBlock();
-        out.writeInt(0x06054b50);
-        out.writeShort(0);
-        out.writeShort(0);
-        out.writeShort((short) entries.size());
-        out.writeShort((short) entries.size());
-        out.writeInt((int) directory.getDataSize());
-        out.writeInt((int) directoryOffset);
-        out.writeShort(0);
+        builder.writeToStream(out, nullptr);
         return out.getMemoryBlock();
     }
 
 private:
-    struct Entry
-    {
-        juce::String name;
-        juce::MemoryBlock data;
-    };
-
-    static juce::uint32 crc32(const juce::MemoryBlock& data)
-    {
-        juce::uint32 crc = 0xffffffffu;
-        for (size_t i = 0; i < data.getSize(); ++i)
-        {
-            crc ^= (juce::uint8) data[i];
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    }
-
-    std::vector<Entry> entries;
+    juce::ZipFile::Builder builder;
 };
 
 /** A manager over an archive, with its delegate wired; init is left to the test. */
