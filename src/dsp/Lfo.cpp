@@ -28,7 +28,6 @@ inline float truncated(float x)
 Lfo::Lfo()
     : phaseStore(maxFrames, 0.0f),
       depthWork(maxFrames, 0.0f),
-      shapeWork(maxFrames, 0.0f),
       smoother(std::make_unique<BiquadFilter>(BiquadFilterType::LowPass, 1, 1))
 {
 }
@@ -48,7 +47,6 @@ void Lfo::clear()
     phase = 0.0f;
     phaseAccumulator = 0;
 }
-
 
 void Lfo::processContext(const MusicalContextStruct& context, const TransportStateStruct& transport,
                          unsigned long frames)

@@ -100,7 +100,6 @@ private:
     std::uint64_t phaseAccumulator = 0;
     std::vector<float> phaseStore;
     std::vector<float> depthWork;
-    std::vector<float> shapeWork;
     float randomElapsed = 99999.0f;
     float randomCurrent = 0.0f;
     float randomTarget = 0.0f;
