@@ -7,7 +7,6 @@
 #include "dsp/ParameterBufferList.h"
 #include "dsp/ParameterList.h"
 #include "dsp/ParameterRamper.h"
-#include "dsp/ParameterValue.h"
 #include "dsp/SignalProcessing.h"
 #include "dsp/SyncRateParameter.h"
 
@@ -156,11 +155,8 @@ void DSPKernel::requestClear()
 
 void DSPKernel::startRamp(unsigned long id, float value, unsigned long duration)
 {
-    // A UI-only entry, an empty slot or an unknown id has no value to ramp: nothing to do
-    // (dereferencing the missing DSP parameter crashed before).
-    if (parameters == nullptr || id >= parameters->parameters.size())
-        return;
-    Parameter* parameter = dynamic_cast<Parameter*>(parameters->parameters[id]);
+    // A UI-only entry, an empty slot or an unknown id has no value to ramp: nothing to do.
+    Parameter* parameter = findParameter(id);
     if (parameter == nullptr)
         return;
 
@@ -200,9 +196,9 @@ void DSPKernel::startRamp(unsigned long id, float value, unsigned long duration)
         const int k = std::clamp(DSPMath::roundHalfAwayToInt(index), 0, top);
         goal = parameter->values[static_cast<std::size_t>(k)];
     }
-    else if (parameter->unit == ParameterUnit::Frequency && !parameter->hasFlag(ParameterFlags::LinearFrequencyRamp))
+    else if (parameter->rampsInNoteNumbers())
     {
-        // Frequencies ramp in note numbers, unscaled. NaN has no note; it gives the top.
+        // Unscaled. NaN has no note; it gives the top.
         const float noteMax = DSPMath::noteFromFrequency(parameter->max);
         goal = std::isnan(value) ? noteMax
                                  : std::clamp(DSPMath::noteFromFrequency(value),
@@ -218,18 +214,22 @@ void DSPKernel::startRamp(unsigned long id, float value, unsigned long duration)
 float DSPKernel::getParameter(unsigned long id)
 {
     // Like startRamp: nothing to read for a UI-only entry, an empty slot or an unknown id.
-    if (parameters == nullptr || id >= parameters->parameters.size())
-        return 0.0f;
-    Parameter* parameter = dynamic_cast<Parameter*>(parameters->parameters[id]);
+    Parameter* parameter = findParameter(id);
     if (parameter == nullptr)
         return 0.0f;
 
     if (!parameter->values.empty())
         return parameter->tableIndex.load(std::memory_order_acquire);
-    if (parameter->value->ramper != nullptr && parameter->unit == ParameterUnit::Frequency
-        && !parameter->hasFlag(ParameterFlags::LinearFrequencyRamp))
+    if (parameter->rampsInNoteNumbers())
         return DSPMath::frequencyFromNoteLimited(parameter->getDSPValue());
     return parameter->getDSPValue() / parameter->scale;
+}
+
+Parameter* DSPKernel::findParameter(unsigned long id) const
+{
+    if (parameters == nullptr || id >= parameters->parameters.size())
+        return nullptr;
+    return dynamic_cast<Parameter*>(parameters->parameters[id]);
 }
 
 void DSPKernel::process(unsigned long, unsigned long, long bus)
@@ -310,10 +310,8 @@ void DSPKernel::fillModulationFeedbacks(ParameterBufferList* list, const std::ve
 
     for (const ParameterElement& element : modulated)
     {
-        if (element.id >= feedbackBuffers.size() || feedbackBuffers[element.id] == nullptr)
-            continue;
-        Parameter* parameter = dynamic_cast<Parameter*>(parameters->parameters[element.id]);
-        if (parameter == nullptr)
+        Parameter* parameter = findParameter(element.id);
+        if (parameter == nullptr || feedbackBuffers[element.id] == nullptr)
             continue;
 
         *feedbackFlags[element.id] = parameter->hasFlag(ParameterFlags::ShowModulation);

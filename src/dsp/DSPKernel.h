@@ -148,6 +148,9 @@ protected:
     std::atomic<bool> clearRequested { false };
 
 private:
+    /** [any thread] The DSP parameter at id; null for a UI-only entry, an empty slot or an
+        id beyond the table, so that no request or read ever throws on the audio path. */
+    Parameter* findParameter(unsigned long id) const;
     void deliverPendingUpdates();
 
     // Per parameter id: the last immediate value waiting for updateParameter, packed as the

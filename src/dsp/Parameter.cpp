@@ -113,6 +113,12 @@ float Parameter::getUIValue()
     return dspValue;
 }
 
+bool Parameter::rampsInNoteNumbers() const
+{
+    return value->ramper != nullptr && values.empty() && unit == ParameterUnit::Frequency
+           && !hasFlag(ParameterFlags::LinearFrequencyRamp);
+}
+
 void Parameter::prepare(unsigned long frames)
 {
     if (value->ramper != nullptr)

@@ -109,4 +109,7 @@ public:
 
     bool hasFlag(ParameterFlags flag) const { return (flags & flag) != 0; }
     bool isImmediate() const { return hasFlag(ParameterFlags::Immediate); }
+    /** A rampable Frequency parameter without a value table or LinearFrequencyRamp: its
+        ramp, target and blocks hold note numbers, while requests and reads are in Hz. */
+    bool rampsInNoteNumbers() const;
 };
