@@ -4,10 +4,11 @@
     TOLVEN_DSP_CLONES marks a hot per-sample function for an AVX2 copy beside the baseline
     one; the loader picks the copy once, at start-up (no cost or lock on the audio thread).
     AVX2 without FMA: both copies give the same results bit for bit. Sanitizer builds keep
-    the baseline only (the loader's resolvers run before the sanitizer runtime).
+    the baseline only (the loader's resolvers run before the sanitizer runtime), and so does
+    a build with TOLVEN_NO_CPU_DISPATCH defined (to test the baseline on AVX2 machines).
 */
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) \
-    && !defined(__SANITIZE_ADDRESS__)
+    && !defined(__SANITIZE_ADDRESS__) && !defined(TOLVEN_NO_CPU_DISPATCH)
 #define TOLVEN_DSP_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define TOLVEN_DSP_CLONES

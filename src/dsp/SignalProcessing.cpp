@@ -1,5 +1,7 @@
 #include "dsp/SignalProcessing.h"
 
+#include "dsp/CpuDispatch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,19 +39,6 @@ constexpr float two23 = 8388608.0f;
 // ---------------------------------------------------------------------------
 #define TOLVEN_LANES inline __attribute__((always_inline))
 #define TOLVEN_LAMBDA_INLINE __attribute__((always_inline))
-// TOLVEN_NO_CPU_DISPATCH builds the baseline code only (to test it on AVX2 machines).
-// Sanitizer builds skip the dispatch too: its resolvers run before the runtime is up.
-#if defined(__has_feature)
-    #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        #define TOLVEN_NO_CPU_DISPATCH
-    #endif
-#endif
-#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__) \
-    && ! defined(__SANITIZE_ADDRESS__) && ! defined(TOLVEN_NO_CPU_DISPATCH)
-    #define TOLVEN_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-    #define TOLVEN_CLONES
-#endif
 
 using VF = float __attribute__((vector_size(32)));
 using VI = std::int32_t __attribute__((vector_size(32)));
@@ -440,49 +429,49 @@ TOLVEN_LANES VF sinCosLanes(VF x)
 
 namespace
 {
-TOLVEN_CLONES void sinKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void sinKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return sinCosLanes<false>(x); });
 }
 
-TOLVEN_CLONES void cosKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void cosKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return sinCosLanes<true>(x); });
 }
 
-TOLVEN_CLONES void tanhKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void tanhKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return tanhLanes(x); });
 }
 
-TOLVEN_CLONES void expKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void expKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return expLanes(x); });
 }
 
-TOLVEN_CLONES void logKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void logKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return logLanes(x); });
 }
 
-TOLVEN_CLONES void logTenKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void logTenKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return logTenLanes(x); });
 }
 
-TOLVEN_CLONES void powKernel(float* out, const float* e, const float* base, unsigned long n)
+TOLVEN_DSP_CLONES void powKernel(float* out, const float* e, const float* base, unsigned long n)
 {
     forEachGroup2(e, base, out, n, [](VF y, VF x) TOLVEN_LAMBDA_INLINE { return powLanes(y, x); });
 }
 
-TOLVEN_CLONES void powScalarKernel(float* out, float e, const float* base, unsigned long n)
+TOLVEN_DSP_CLONES void powScalarKernel(float* out, float e, const float* base, unsigned long n)
 {
     const VF y = splat(e);
     forEachGroup(base, out, n, [y](VF x) TOLVEN_LAMBDA_INLINE { return powLanes(y, x); });
 }
 
 // Elementary kernels the engine runs per sample on the audio thread.
-TOLVEN_CLONES void clipKernel(const float* a, float lo, float hi, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void clipKernel(const float* a, float lo, float hi, float* out, unsigned long n)
 {
     const VF l = splat(lo), h = splat(hi);
     forEachGroup(a, out, n, [l, h](VF x) TOLVEN_LAMBDA_INLINE { return x < l ? l : (x > h ? h : x); });
@@ -496,17 +485,17 @@ TOLVEN_LANES VF truncateLanes(VF x)
     return ax < two23 ? withSignOf(r, x) : x;
 }
 
-TOLVEN_CLONES void truncKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void truncKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return truncateLanes(x); });
 }
 
-TOLVEN_CLONES void fracKernel(float* a, unsigned long n)
+TOLVEN_DSP_CLONES void fracKernel(float* a, unsigned long n)
 {
     forEachGroup(a, a, n, [](VF x) TOLVEN_LAMBDA_INLINE { return x - truncateLanes(x); });
 }
 
-TOLVEN_CLONES void roundKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void roundKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE {
         const VF ax = magnitude(x);
@@ -514,18 +503,18 @@ TOLVEN_CLONES void roundKernel(const float* in, float* out, unsigned long n)
     });
 }
 
-TOLVEN_CLONES void maxCompareKernel(const float* a, const float* b, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void maxCompareKernel(const float* a, const float* b, float* out, unsigned long n)
 {
     forEachGroup2(a, b, out, n, [](VF x, VF y) TOLVEN_LAMBDA_INLINE { return ((x > y) | (y != y)) ? x : y; });
 }
 
-TOLVEN_CLONES void minCompareKernel(const float* a, const float* b, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void minCompareKernel(const float* a, const float* b, float* out, unsigned long n)
 {
     forEachGroup2(a, b, out, n, [](VF x, VF y) TOLVEN_LAMBDA_INLINE { return ((x < y) | (y != y)) ? x : y; });
 }
 
 // out[i] = start + i * step with i counted in float, exact up to 2^24 values.
-TOLVEN_CLONES void rampKernel(float start, float step, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void rampKernel(float start, float step, float* out, unsigned long n)
 {
     VF index = {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
     const unsigned long exactEnd = std::min(n, 1ul << 24);
@@ -540,7 +529,7 @@ TOLVEN_CLONES void rampKernel(float start, float step, float* out, unsigned long
         out[i] = start + static_cast<float>(i) * step;
 }
 
-TOLVEN_CLONES void rampKernel(double start, double step, double* out, unsigned long n)
+TOLVEN_DSP_CLONES void rampKernel(double start, double step, double* out, unsigned long n)
 {
     VD4 index = {0.0, 1.0, 2.0, 3.0};
     unsigned long i = 0;
@@ -554,7 +543,7 @@ TOLVEN_CLONES void rampKernel(double start, double step, double* out, unsigned l
         out[i] = start + static_cast<double>(i) * step;
 }
 
-TOLVEN_CLONES void atanKernel(const float* in, float* out, unsigned long n)
+TOLVEN_DSP_CLONES void atanKernel(const float* in, float* out, unsigned long n)
 {
     forEachGroup(in, out, n, [](VF x) TOLVEN_LAMBDA_INLINE { return atanLanes(x); });
 }
