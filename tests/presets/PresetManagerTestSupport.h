@@ -6,6 +6,7 @@
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetManagerDelegate.h"
+#include "presets/PresetTestSupport.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -61,31 +62,16 @@ struct SharedFavourites
     bool readable = true;
 };
 
-/** A parameter state shaped like the processor's tree: "Parameters" with one
-    "PARAM" child per parameter. */
+/** A parameter state shaped like the processor's tree, with the chorus defaults. */
 inline juce::ValueTree makeDefaultState()
 {
-    static const std::pair<const char*, double> defaults[] = {
+    return parameterState({
         { "DelayLineCount", 4 },       { "DelayLinesOffset", 1 },        { "DelayTime", 15 },
         { "DryWet", 50 },              { "EqualDepths", 1 },             { "Feedback", 0 },
         { "InputFilterFrequency", 400 }, { "InputFilterResonance", -3 }, { "InputFilterType", 0 },
         { "InputGain", 0 },            { "ModulationDepthLeft", 30 },    { "ModulationDepthRight", 30 },
         { "ModulationRate", 1 },       { "StereoWidth", 1 },
-    };
-    juce::ValueTree state("Parameters");
-    for (const auto& [id, value] : defaults)
-    {
-        juce::ValueTree child("PARAM");
-        child.setProperty("id", id, nullptr);
-        child.setProperty("value", value, nullptr);
-        state.appendChild(child, nullptr);
-    }
-    return state;
-}
-
-inline double valueOf(const juce::ValueTree& state, const juce::String& id)
-{
-    return (double) state.getChildWithProperty("id", id).getProperty("value");
+    });
 }
 
 inline void setValue(juce::ValueTree& state, const juce::String& id, double value)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 /**
@@ -42,14 +43,9 @@ private:
 };
 
 /** The parameter tree's state as the framework keeps it: "Parameters" with one
-    "PARAM" child per parameter ("id", "value"), ordered by ID. */
-inline juce::ValueTree stateOf(ParameterList& list, std::vector<std::pair<juce::String, float>> extra = {})
+    "PARAM" child per entry ("id", "value"), ordered by ID. */
+inline juce::ValueTree parameterState(std::vector<std::pair<juce::String, double>> entries)
 {
-    std::vector<std::pair<juce::String, float>> entries = std::move(extra);
-
-    for (auto* parameter : list.dspParameters)
-        entries.emplace_back(juce::String(parameter->name), parameter->defaultValue);
-
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     juce::ValueTree state("Parameters");
@@ -63,6 +59,17 @@ inline juce::ValueTree stateOf(ParameterList& list, std::vector<std::pair<juce::
     }
 
     return state;
+}
+
+/** The state of list's defaults, plus extra entries. */
+inline juce::ValueTree stateOf(ParameterList& list, std::vector<std::pair<juce::String, float>> extra = {})
+{
+    std::vector<std::pair<juce::String, double>> entries(extra.begin(), extra.end());
+
+    for (auto* parameter : list.dspParameters)
+        entries.emplace_back(juce::String(parameter->name), parameter->defaultValue);
+
+    return parameterState(std::move(entries));
 }
 
 inline float valueOf(const juce::ValueTree& state, const juce::String& id)
