@@ -91,8 +91,7 @@ void DSPKernel::allocParameters(ParameterList* list, ParameterBufferList* buffer
         }
     }
 
-    pendingUpdateCount = count;
-    pendingUpdates = std::make_unique<std::atomic<std::uint64_t>[]>(count);
+    pendingUpdates = std::vector<std::atomic<std::uint64_t>>(count);
 
     // The buffer list gets its entries now, at set-up: creating them on the first process()
     // call would allocate on the audio thread.
@@ -245,7 +244,7 @@ void DSPKernel::process(unsigned long, unsigned long, long bus)
 
 void DSPKernel::deliverPendingUpdates()
 {
-    for (std::size_t id = 0; id < pendingUpdateCount; ++id)
+    for (std::size_t id = 0; id < pendingUpdates.size(); ++id)
     {
         std::atomic<std::uint64_t>& slot = pendingUpdates[id];
         if ((slot.load(std::memory_order_relaxed) & pendingBit) == 0)

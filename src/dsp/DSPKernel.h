@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,7 +154,6 @@ private:
 
     // Per parameter id: the last immediate value waiting for updateParameter, packed as the
     // float's bits plus a pending bit. Written (store) by the requesting thread, taken
-    // (fetch_and) by the audio thread in process(). Sized by allocParameters.
-    std::unique_ptr<std::atomic<std::uint64_t>[]> pendingUpdates;
-    std::size_t pendingUpdateCount = 0;
+    // (fetch_and) by the audio thread in process(). Sized by allocParameters, never resized.
+    std::vector<std::atomic<std::uint64_t>> pendingUpdates;
 };
