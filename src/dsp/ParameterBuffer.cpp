@@ -8,6 +8,11 @@ ParameterBuffer::ParameterBuffer() = default;
 
 ParameterBuffer::~ParameterBuffer()
 {
+    freeCopies();
+}
+
+void ParameterBuffer::freeCopies()
+{
     if (voiceBuffers != nullptr)
         for (unsigned long i = 0; i < count; ++i)
             std::free(voiceBuffers[i]);
@@ -17,12 +22,7 @@ ParameterBuffer::~ParameterBuffer()
 
 void ParameterBuffer::setModulated(unsigned long copies)
 {
-    if (voiceBuffers != nullptr)
-        for (unsigned long i = 0; i < count; ++i)
-            std::free(voiceBuffers[i]);
-    std::free(voiceBuffers);
-    std::free(copied);
-
+    freeCopies();
     count = copies > 0 ? copies : 1;
     modulated = true;
     voiceBuffers = static_cast<float**>(std::calloc(count, sizeof(float*)));

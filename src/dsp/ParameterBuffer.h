@@ -27,4 +27,9 @@ public:
 
     ParameterBuffer(const ParameterBuffer&) = delete;
     ParameterBuffer& operator=(const ParameterBuffer&) = delete;
+
+private:
+    /** Frees the voice copies and their flags (the pointers are left dangling: the caller
+        replaces them or is the destructor). */
+    void freeCopies();
 };
