@@ -34,18 +34,26 @@ inline float clampNaNToMax(float value, float lo, float hi)
     return value < lo ? lo : (value > hi ? hi : value);
 }
 
-/** Note-number scale, 12 steps per octave, note 0 at 8.175799 Hz: -1500 for f <= 0. */
+/** The note-number scale, 12 steps per octave with note 0 at noteZeroHertz:
+    note(f) = notesPerNeper x ln(inverseNoteZeroHertz x f), hertz(n) = noteZeroHertz x
+    exp(nepersPerNote x n). The vector forms (the frequency curves) use the same factors. */
+inline constexpr float noteZeroHertz = 8.175799f;
+inline constexpr float inverseNoteZeroHertz = 0.1223122f;
+inline constexpr float notesPerNeper = 17.31234f;
+inline constexpr float nepersPerNote = 0.057762265f;
+
+/** Note number of a frequency: -1500 for f <= 0. */
 inline float noteFromFrequency(float frequency)
 {
     if (frequency > 0.0f)
-        return 17.31234f * std::log(0.1223122f * frequency);
+        return notesPerNeper * std::log(inverseNoteZeroHertz * frequency);
     return -1500.0f;
 }
 
 /** Inverse of noteFromFrequency (no limits). */
 inline float frequencyFromNote(float note)
 {
-    return 8.175799f * std::exp(0.057762265f * note);
+    return noteZeroHertz * std::exp(nepersPerNote * note);
 }
 
 /** frequencyFromNote as the kernel reports a ramping frequency: 0 at or below note -1500,

@@ -61,9 +61,9 @@ void GenericTemplates::ratioToFrequencies(float min, float max, float* buffer, u
     const float noteMax = DSPMath::noteFromFrequency(max);
     SignalProcessing::clip(buffer, 0.0f, 1.0f, buffer, n);
     SignalProcessing::mul_s_add_s(buffer, noteMax - noteMin, noteMin, buffer, n);
-    SignalProcessing::mul_s(buffer, 0.057762265f, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::nepersPerNote, buffer, n);
     SignalProcessing::exp(buffer, buffer, n);
-    SignalProcessing::mul_s(buffer, 8.175799f, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::noteZeroHertz, buffer, n);
 }
 
 void GenericTemplates::frequenciesToRatio(float min, float max, float* buffer, unsigned long n)
@@ -71,9 +71,9 @@ void GenericTemplates::frequenciesToRatio(float min, float max, float* buffer, u
     const float noteMin = DSPMath::noteFromFrequency(min);
     const float noteMax = DSPMath::noteFromFrequency(max);
     SignalProcessing::clip(buffer, min, max, buffer, n);
-    SignalProcessing::mul_s(buffer, 0.1223122f, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::inverseNoteZeroHertz, buffer, n);
     SignalProcessing::log(buffer, buffer, n);
-    SignalProcessing::mul_s(buffer, 17.31234f, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::notesPerNeper, buffer, n);
     SignalProcessing::add_s(buffer, -noteMin, buffer, n);
     SignalProcessing::div_s(buffer, noteMax - noteMin, buffer, n);
 }
