@@ -51,7 +51,6 @@ void NotesState::removeNote(unsigned int note, bool force)
         return;
     }
 
-    const bool wasHeld = !notes.empty();
     unsigned int removedChannel = 0;
     bool removedAny = false;
     std::erase_if(notes, [&](const Note& held) {
@@ -61,7 +60,8 @@ void NotesState::removeNote(unsigned int note, bool force)
         removedAny = true;
         return true;
     });
-    if (wasHeld && removedAny && notes.empty())
+    // The removal emptied the list: remember what played last.
+    if (removedAny && notes.empty())
     {
         lastNote = static_cast<int>(note);
         lastChannel = static_cast<int>(removedChannel);
