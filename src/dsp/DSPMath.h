@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstddef>
 
 /** Small scalar helpers shared by the parameter model, the kernels and the blocks. */
 namespace DSPMath
@@ -24,6 +25,16 @@ inline int roundHalfAwayToInt(float value)
     if (r <= -2147483648.0f)
         return INT_MIN;
     return static_cast<int>(r);
+}
+
+/** The entry of a table of size entries (size > 0) that a UI value selects: the value
+    rounded half away from zero, limited to 0..size - 1 (NaN gives 0). */
+inline std::size_t nearestEntry(float value, std::size_t size)
+{
+    const int rounded = roundHalfAwayToInt(value);
+    if (rounded <= 0)
+        return 0;
+    return static_cast<std::size_t>(rounded) < size ? static_cast<std::size_t>(rounded) : size - 1;
 }
 
 /** Clamps to lo..hi; NaN gives hi (the engine's rule for parameter values). */

@@ -21,15 +21,6 @@ std::string formatFixed(double value, int decimals)
     stream << std::fixed << std::setprecision(decimals) << value;
     return stream.str();
 }
-
-int clampIndex(int index, std::size_t size)
-{
-    if (index < 0)
-        return 0;
-    if (static_cast<std::size_t>(index) >= size)
-        return static_cast<int>(size) - 1;
-    return index;
-}
 } // namespace
 
 Parameter::Parameter(int parameterId, std::string parameterName, float minimum, float maximum, float defaultUIValue,
@@ -198,14 +189,14 @@ std::string Parameter::stringFromValue(float uiValue)
 
     // Out-of-range indices are the caller's fault; they read the nearest end of the list.
     if (!valueStrings.empty())
-        return valueStrings[static_cast<std::size_t>(clampIndex(rounded, valueStrings.size()))];
+        return valueStrings[DSPMath::nearestEntry(uiValue, valueStrings.size())];
 
     if (formatter != nullptr)
         return formatter(rounded, uiValue);
 
     if (!values.empty())
     {
-        const float entry = values[static_cast<std::size_t>(clampIndex(rounded, values.size()))];
+        const float entry = values[DSPMath::nearestEntry(uiValue, values.size())];
         const std::string full = formatFixed(entry, 6);
         int decimals = 0;
         const auto point = full.find('.');

@@ -2,8 +2,6 @@
 
 #include "dsp/DSPMath.h"
 
-#include <algorithm>
-
 namespace
 {
 ParameterTemplate withQuotients(ParameterTemplate tpl, const std::vector<std::pair<int, int>>& fractions)
@@ -30,8 +28,6 @@ float SyncRateParameter::fractionAt(float uiValue) const
 {
     if (fractions.empty())
         return 0.0f;
-    const int last = static_cast<int>(fractions.size()) - 1;
-    const int index = std::clamp(DSPMath::roundHalfAwayToInt(uiValue), 0, last);
-    const auto& [numerator, denominator] = fractions[static_cast<std::size_t>(index)];
+    const auto& [numerator, denominator] = fractions[DSPMath::nearestEntry(uiValue, fractions.size())];
     return static_cast<float>(numerator) / static_cast<float>(denominator);
 }
