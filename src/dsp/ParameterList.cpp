@@ -3,7 +3,6 @@
 #include "dsp/DSPCheck.h"
 #include "dsp/Parameter.h"
 #include "dsp/ParameterBufferList.h"
-#include "dsp/ParameterValue.h"
 
 #include <utility>
 
@@ -73,9 +72,9 @@ void ParameterList::checkOutBuffers(unsigned long frames, ParameterBufferList* l
 {
     for (Parameter* parameter : dspParameters)
     {
+        // An immediate parameter has no ramper, so no block and no entry to write.
         bool changed = false;
-        float* block = parameter->checkoutValue(frames, changed);
-        if (parameter->value->ramper != nullptr)
+        if (float* block = parameter->checkoutValue(frames, changed))
             list->writeAt(static_cast<unsigned long>(parameter->id), block, changed, frames);
     }
 }
