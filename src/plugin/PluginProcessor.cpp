@@ -100,11 +100,9 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
     timeBase = juce::Time::getMillisecondCounterHiRes() * 10.0;
 
     auto* list = kernel->getParameters();
-    queuedWriteCount = list->size();
-    queuedWrites = std::make_unique<QueuedWrite[]>(static_cast<size_t>(queuedWriteCount));
-    hostParameters.assign(static_cast<size_t>(queuedWriteCount), nullptr);
+    parameterSlots = std::vector<ParameterSlot>(static_cast<size_t>(list->size()));
     for (auto* p : list->dspParameters)
-        hostParameters[static_cast<size_t>(p->id)] = treeState.getParameter(juce::String(p->name));
+        parameterSlots[static_cast<size_t>(p->id)].host = treeState.getParameter(juce::String(p->name));
 
     // Room for the MIDI of ordinary blocks, so that the audio thread does not allocate.
     sliceMessages.reserve(512);
@@ -368,29 +366,28 @@ void PluginProcessor::clearUndoHistoryNow()
 
 void PluginProcessor::setParameterValue(int index, float value, int guardIndex)
 {
-    if (!areWritesEnabled() || index < 0 || index >= queuedWriteCount)
+    auto* slot = slotForIndex(index);
+    if (!areWritesEnabled() || slot == nullptr)
         return;
-    if (guardIndex >= 0 && guardIndex < queuedWriteCount
-        && queuedWrites[static_cast<size_t>(guardIndex)].pending.load(std::memory_order_acquire))
+    if (const auto* guard = slotForIndex(guardIndex); guard != nullptr && guard->pending.load(std::memory_order_acquire))
         return;
 
-    auto& slot = queuedWrites[static_cast<size_t>(index)];
-    slot.value.store(value, std::memory_order_relaxed);
-    slot.pending.store(true, std::memory_order_release);
+    slot->value.store(value, std::memory_order_relaxed);
+    slot->pending.store(true, std::memory_order_release);
 }
 
 void PluginProcessor::timerCallback()
 {
     presetManager->completePendingSort();
 
-    for (int index = 0; index < queuedWriteCount; ++index)
+    // Ascending table index: the order in which the host sees the writes.
+    for (auto& slot : parameterSlots)
     {
-        auto& slot = queuedWrites[static_cast<size_t>(index)];
         if (!slot.pending.exchange(false, std::memory_order_acq_rel))
             continue;
 
         const float value = slot.value.load(std::memory_order_relaxed);
-        if (auto* parameter = hostParameters[static_cast<size_t>(index)])
+        if (auto* parameter = slot.host)
         {
             parameter->beginChangeGesture();
             parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
@@ -399,11 +396,17 @@ void PluginProcessor::timerCallback()
     }
 }
 
-juce::RangedAudioParameter* PluginProcessor::hostParameterForIndex(int index) const
+PluginProcessor::ParameterSlot* PluginProcessor::slotForIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(hostParameters.size()))
+    if (index < 0 || index >= static_cast<int>(parameterSlots.size()))
         return nullptr;
-    return hostParameters[static_cast<size_t>(index)];
+    return &parameterSlots[static_cast<size_t>(index)];
+}
+
+juce::RangedAudioParameter* PluginProcessor::hostParameterForIndex(int index)
+{
+    auto* slot = slotForIndex(index);
+    return slot != nullptr ? slot->host : nullptr;
 }
 
 float PluginProcessor::getParameterValue(int index)

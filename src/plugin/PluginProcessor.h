@@ -172,11 +172,14 @@ protected:
     double timeBase = 0.0;
 
 private:
-    /** Queued plain values by table index. The pending flag is set (release) after the
-        value by the writer (any thread, also audio), and exchanged (acquire) before reading
-        the value by the timer, so a value written during a flush is sent at the next tick. */
-    struct QueuedWrite
+    /** One table entry as the processor sees it: its host parameter and its queued write.
+        host is set at construction and only read afterwards (null for UI-only entries).
+        The pending flag is set (release) after the value by the writer (any thread, also
+        audio), and exchanged (acquire) before reading the value by the timer, so a value
+        written during a flush is sent at the next tick. */
+    struct ParameterSlot
     {
+        juce::RangedAudioParameter* host = nullptr;
         std::atomic<float> value { 0.0f };
         std::atomic<bool> pending { false };
     };
@@ -198,16 +201,16 @@ private:
     /** [message thread] Writes pending parameter values into the tree, then empties the
         undo history, so that the values a state replacement set stay out of it. */
     void clearUndoHistoryNow();
-    juce::RangedAudioParameter* hostParameterForIndex(int index) const;
+    /** The slot of table entry index, or null outside the table. */
+    ParameterSlot* slotForIndex(int index);
+    juce::RangedAudioParameter* hostParameterForIndex(int index);
     void startLookup();
     void copyTransport();
     void runSlice(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
 
     std::unique_ptr<AppProperties> appProperties;
-    std::unique_ptr<QueuedWrite[]> queuedWrites;
-    int queuedWriteCount = 0;
-    /** Host parameter by table index (null for UI-only entries); built at construction. */
-    std::vector<juce::RangedAudioParameter*> hostParameters;
+    /** By table index; sized and filled at construction, never resized. */
+    std::vector<ParameterSlot> parameterSlots;
 
     /** Number of state replacements running on any thread; queued writes are refused
         while it is not 0. A counter, not a remembered flag, so that a host-thread restore
