@@ -13,9 +13,10 @@ namespace
 // flag and the pending bit. One word, so a request can never be seen half-written.
 constexpr std::uint64_t targetMask = 0xFFFFFFFFull;
 constexpr int durationShift = 32;
-constexpr std::uint64_t durationMask = (1ull << 30) - 1;
+constexpr std::uint64_t durationMask = ParameterRamper::maxDuration;
 constexpr std::uint64_t roundBit = 1ull << 62;
 constexpr std::uint64_t pendingBit = 1ull << 63;
+static_assert((durationMask << durationShift) < roundBit, "the ramp length must fit below the flags");
 
 float targetOf(std::uint64_t word)
 {
