@@ -17,16 +17,9 @@ namespace
 class InstrumentKernel : public MidiKernel
 {
 public:
-    class List : public ParameterList
-    {
-    public:
-        using ParameterList::ParameterList;
-        std::vector<unsigned long> getFavourites() override { return {}; }
-    };
-
     InstrumentKernel()
     {
-        auto* list = new List(1);
+        auto* list = new PlainParameterList(1);
         list->addTemplate(0, "Volume", ParameterTemplates().percent, 50);
         allocParameters(list);
         initParameters();

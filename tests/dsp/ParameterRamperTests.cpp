@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestKernel.h"
+
 #include "dsp/Parameter.h"
 #include "dsp/ParameterBufferList.h"
 #include "dsp/ParameterList.h"
@@ -23,13 +25,6 @@ std::vector<float> takeBlock(ParameterRamper& ramper, unsigned long frames)
     bool changed = false;
     return takeBlock(ramper, frames, changed);
 }
-
-class TestList : public ParameterList
-{
-public:
-    using ParameterList::ParameterList;
-    std::vector<unsigned long> getFavourites() override { return {}; }
-};
 } // namespace
 
 TEST(ParameterRamper, RampThenConstantBlock)
@@ -121,7 +116,7 @@ TEST(ParameterRamper, ChangeCounterRestartsTowardsTarget)
 
 TEST(ParameterList, LookupsAndOrderOfAddition)
 {
-    TestList list(4);
+    PlainParameterList list(4);
     const ParameterTemplates templates;
     list.addTemplate(2, "Second", templates.percent, 50);
     list.setEntry(new ParameterUI(3, "Scope", 2));
@@ -142,13 +137,13 @@ TEST(ParameterList, LookupsAndOrderOfAddition)
 
 TEST(ParameterListDeathTest, NameWithColonStops)
 {
-    TestList list(1);
+    PlainParameterList list(1);
     EXPECT_DEATH(list.addTemplate(0, "Bad:Name", ParameterTemplates().onOff, 0), "must not contain ':'");
 }
 
 TEST(ParameterList, CheckOutBuffersSkipsImmediateParameters)
 {
-    TestList list(2);
+    PlainParameterList list(2);
     const ParameterTemplates templates;
     Parameter* ramped = list.addTemplate(0, "Ramped", templates.percent, 0);
     list.addTemplate(1, "Switch", templates.onOffImmediate, 0);

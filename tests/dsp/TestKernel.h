@@ -14,6 +14,14 @@
 #include <utility>
 #include <vector>
 
+/** A parameter table that lists no favourites and keeps the base's other answers. */
+class PlainParameterList : public ParameterList
+{
+public:
+    using ParameterList::ParameterList;
+    std::vector<unsigned long> getFavourites() override { return {}; }
+};
+
 /** A small product kernel over the parameter core, shaped like the chorus: templates added
     out of id order, a UI-only entry, immediate switches, a frequency, a value table, a
     parameter with a live-value buffer and a modulation-target selector. */
