@@ -1,6 +1,6 @@
 #include "plugin/OnlineLookup.h"
 
-#include <system_error>
+#include <exception>
 
 OnlineLookup::OnlineLookup(juce::String baseAddressIn, std::string productIdIn, int timeoutMsIn)
     : baseAddress(std::move(baseAddressIn)), productId(std::move(productIdIn)), timeoutMs(timeoutMsIn)

@@ -56,8 +56,6 @@ public:
     /** [any thread] Both requests have ended (or the lookup will never run). */
     bool isFinished() const { return finished.load(std::memory_order_acquire); }
 
-    /** The web service's base address. */
-    const juce::String& getAPIPath() const { return baseAddress; }
     /** The name of the query parameter that carries the product identifier. */
     static juce::String getProductIdentifierString() { return "product"; }
     /** The path of the latest-version request. */

@@ -118,7 +118,8 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
 
     presetManager->init(this, kernel, treeState.copyState().createCopy());
     retrieveFavoritePresets();
-    startLookup();
+    // start() catches a failure to create the thread: the plug-in works without the lookup.
+    onlineLookup.start();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -136,12 +137,6 @@ PluginProcessor::~PluginProcessor()
     appProperties.reset();
     delete presetManager;
     presetManager = nullptr;
-}
-
-void PluginProcessor::startLookup()
-{
-    // start() catches a failure to create the thread: the plug-in works without the lookup.
-    onlineLookup.start();
 }
 
 juce::String PluginProcessor::getAPIPath()

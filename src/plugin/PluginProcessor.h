@@ -6,7 +6,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,19 +38,6 @@ class PluginProcessor : public juce::AudioProcessor,
                         private juce::Timer
 {
 public:
-    /** One slice of an audio block: [start, end) with the MIDI of the slice. */
-    struct MidiEventBlock
-    {
-        MidiEventBlock(unsigned long startIn, unsigned long endIn, const juce::MidiMessage& first)
-            : start(startIn), end(endIn), messages { first }
-        {
-        }
-
-        unsigned long start = 0;
-        unsigned long end = 0;
-        std::vector<juce::MidiMessage> messages;
-    };
-
     /** The most frames the kernel takes per call (its work buffers). */
     static constexpr unsigned long maxFramesPerCall = 4096;
 
@@ -204,7 +190,6 @@ private:
     /** The slot of table entry index, or null outside the table. */
     ParameterSlot* slotForIndex(int index);
     juce::RangedAudioParameter* hostParameterForIndex(int index);
-    void startLookup();
     void copyTransport();
     void runSlice(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);
 
