@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/ProcessBlock.h"
 #include "plugin/OnlineLookup.h"
 #include "presets/PresetManagerDelegate.h"
 
@@ -38,8 +39,9 @@ class PluginProcessor : public juce::AudioProcessor,
                         private juce::Timer
 {
 public:
-    /** The most frames the kernel takes per call (its work buffers). */
-    static constexpr unsigned long maxFramesPerCall = 4096;
+    /** The most frames the kernel takes per call: the length of the signal blocks' work
+        buffers. */
+    static constexpr unsigned long maxFramesPerCall = ProcessBlock::maxFrames;
 
     /** Takes ownership of kernel and presetManager. [message thread] */
     PluginProcessor(DSPKernel* kernel, std::string productId, PresetManager* presetManager,
