@@ -6,6 +6,9 @@
 #              ThreadSanitizer configuration (label "stress").
 #   JUCE_MAIN  use the JUCE-initialising main (message manager on the test's
 #              main thread) instead of gtest_main; link the JUCE library yourself.
+#              The main is built on the JUCE copy the test links: tolven_juce, or
+#              tolven_juce_host when LIBS names it (the two never meet in one
+#              executable).
 # In the sanitizer configurations only the tests that belong there are built.
 function(tolven_add_test)
     cmake_parse_arguments(T "STRESS;JUCE_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -19,7 +22,9 @@ function(tolven_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest tolven_warnings)
     target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-    if(T_JUCE_MAIN)
+    if(T_JUCE_MAIN AND "tolven_juce_host" IN_LIST T_LIBS)
+        target_link_libraries(${T_NAME} PRIVATE tolven_juce_host_test_main)
+    elseif(T_JUCE_MAIN)
         target_link_libraries(${T_NAME} PRIVATE tolven_juce_test_main)
     else()
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_events/juce_events.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -15,16 +15,6 @@
 
 namespace
 {
-class HostEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
 juce::File bundlePath()
 {
     // <bundle>/Contents/x86_64-linux/<name>.so
@@ -454,11 +444,4 @@ TEST(PluginHost, InstancesComeAndGoOneAfterAnother)
             EXPECT_TRUE(runBlock(*plugin, 256, 48000.0, phase).finite);
         }
     }
-}
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new HostEnvironment());
-    return RUN_ALL_TESTS();
 }
