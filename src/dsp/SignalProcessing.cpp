@@ -128,24 +128,31 @@ TOLVEN_LANES void forEachGroup2(const float* a, const float* b, float* out, unsi
     }
 }
 
-// e^x: x = k ln2 + r with |r| <= ln2 / 2, a degree-7 polynomial for e^r, and 2^k
-// applied in two halves so that results down in the subnormal range round once.
-TOLVEN_LANES VF expLanes(VF x)
+// e^c = p 2^k for c within the float exponent range: k = c / ln2 rounded to a whole number,
+// r = c - k ln2 (ln2 in two parts) with |r| <= ln2 / 2, and p a degree-7 polynomial for e^r.
+TOLVEN_LANES VF expReduced(VF c, VI& k)
 {
     constexpr float roundingShift = 12582912.0f; // 1.5 * 2^23: adding it rounds to a whole number
+    const VF shifted = c * 1.44269504088896341f + roundingShift;
+    const VF kf = shifted - roundingShift;
+    k = (VI) ((VU) shifted - 0x4B400000u);
+    const VF r = (c - kf * 0.693359375f) - kf * -2.12194440e-4f;
+    const VF z = r * r;
+    return (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
+              + 1.6666665459e-1f)
+                 * r
+             + 5.0000001201e-1f)
+                * z
+            + r + 1.0f;
+}
+
+// e^x: 2^k applied in two halves so that results down in the subnormal range round once.
+TOLVEN_LANES VF expLanes(VF x)
+{
     VF c = x > 89.0f ? splat(89.0f) : x; // overflows to +inf below
     c = c < -104.0f ? splat(-104.0f) : c; // underflows to 0 below
-    const VF shifted = c * 1.44269504088896341f + roundingShift;
-    const VF k = shifted - roundingShift;
-    const VI ki = (VI) ((VU) shifted - 0x4B400000u);
-    const VF r = (c - k * 0.693359375f) - k * -2.12194440e-4f;
-    const VF z = r * r;
-    const VF p = (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
-                   + 1.6666665459e-1f)
-                      * r
-                  + 5.0000001201e-1f)
-                     * z
-                 + r + 1.0f;
+    VI ki;
+    const VF p = expReduced(c, ki);
     const VI k1 = ki >> 1;
     const VU k2 = (VU) ki - (VU) k1;
     const VF scale1 = (VF) (((VU) k1 + 127u) << 23);
@@ -165,18 +172,9 @@ TOLVEN_LANES VF tanhLanes(VF x)
                          * z * x
                      + x;
     // e^2|x| for 2|x| in [0, 40] (NaN passes): no overflow or underflow to guard.
-    constexpr float roundingShift = 12582912.0f;
-    const VF c = 2.0f * (ax > 20.0f ? splat(20.0f) : ax);
-    const VF shifted = c * 1.44269504088896341f + roundingShift;
-    const VF k = shifted - roundingShift;
-    const VF r = (c - k * 0.693359375f) - k * -2.12194440e-4f;
-    const VF p = (((((1.9875691500e-4f * r + 1.3981999507e-3f) * r + 8.3334519073e-3f) * r + 4.1665795894e-2f) * r
-                   + 1.6666665459e-1f)
-                      * r
-                  + 5.0000001201e-1f)
-                     * (r * r)
-                 + r + 1.0f;
-    const VF e = p * (VF) (((VU) shifted - 0x4B400000u + 127u) << 23);
+    VI k;
+    const VF p = expReduced(2.0f * (ax > 20.0f ? splat(20.0f) : ax), k);
+    const VF e = p * (VF) (((VU) k + 127u) << 23);
     const VF large = withSignOf(1.0f - 2.0f / (e + 1.0f), x);
     return ax < 0.625f ? small : large;
 }
