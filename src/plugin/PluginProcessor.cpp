@@ -324,9 +324,15 @@ void PluginProcessor::checkOutMidiEvents(juce::MidiBuffer&)
 
 void PluginProcessor::parameterChanged(const juce::String& id, float value)
 {
+    // The tree's parameter IDs are unique, so the search ends at the first match.
     for (auto* p : kernel->getParameters()->dspParameters)
+    {
         if (id == p->name.c_str())
+        {
             kernel->setParameter(static_cast<unsigned long>(p->id), value);
+            break;
+        }
+    }
 
     presetManager->parameterHasChanged();
 }
