@@ -57,26 +57,17 @@ void BiquadCoefficients::calculateParams(float frequency, float resonance, float
             break;
         case BiquadFilterType::Peak:
         {
+            // A cut is the boost with the zeros' and the poles' bandwidth terms swapped.
             const float kq = (1.0f / q) * k;
             const float vkq = (v / q) * k;
-            if (boost)
-            {
-                const float d = 1.0f / (1.0f + kq + k2);
-                b0 = (1.0f + vkq + k2) * d;
-                b1 = 2.0f * (k2 - 1.0f) * d;
-                b2 = (1.0f - vkq + k2) * d;
-                a1 = 2.0f * (k2 - 1.0f) * d;
-                a2 = (1.0f - kq + k2) * d;
-            }
-            else
-            {
-                const float d = 1.0f / (1.0f + vkq + k2);
-                b0 = (1.0f + kq + k2) * d;
-                b1 = 2.0f * (k2 - 1.0f) * d;
-                b2 = (1.0f - kq + k2) * d;
-                a1 = 2.0f * (k2 - 1.0f) * d;
-                a2 = (1.0f - vkq + k2) * d;
-            }
+            const float zeros = boost ? vkq : kq;
+            const float poles = boost ? kq : vkq;
+            const float d = 1.0f / (1.0f + poles + k2);
+            b0 = (1.0f + zeros + k2) * d;
+            b1 = 2.0f * (k2 - 1.0f) * d;
+            b2 = (1.0f - zeros + k2) * d;
+            a1 = 2.0f * (k2 - 1.0f) * d;
+            a2 = (1.0f - poles + k2) * d;
             break;
         }
         case BiquadFilterType::LowShelf:
