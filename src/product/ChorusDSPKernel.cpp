@@ -44,11 +44,10 @@ enum Buffers
 {
     inputCopyBuffers = 0,
     lineBufferStart = 2,
-    cutoff = 18,
-    phase = 19,
-    gains = 20,
-    silence = 21,
-    bufferCount = 22
+    phase = 18,
+    gains = 19,
+    silence = 20,
+    bufferCount = 21
 };
 } // namespace
 
@@ -78,7 +77,6 @@ ChorusDSPKernel::ChorusDSPKernel()
         inputCopies[c] = base + (inputCopyBuffers + c) * maxFrames;
     for (int k = 0; k < 16; ++k)
         lineBuffers[k] = base + (lineBufferStart + k) * maxFrames;
-    cutoffBuffer = base + cutoff * maxFrames;
     phaseBuffer = base + phase * maxFrames;
     gainFactors = base + gains * maxFrames;
 
@@ -206,11 +204,10 @@ TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int chann
 
     // The filter takes its coefficients once per call, from the block's first frequency and
     // resonance, so only the first cutoff is needed.
-    cutoffBuffer[0] = b[Id::InputFilterFrequency][0];
-    SignalProcessing::mul_s(cutoffBuffer, 0.057762265f, cutoffBuffer, 1);
-    SignalProcessing::exp(cutoffBuffer, cutoffBuffer, 1);
-    SignalProcessing::mul_s(cutoffBuffer, 8.175799f, cutoffBuffer, 1);
-    SignalProcessing::clip(cutoffBuffer, 20.0f, static_cast<float>(sampleRate / 2.1), cutoffBuffer, 1);
+    float cutoff = b[Id::InputFilterFrequency][0] * 0.057762265f;
+    SignalProcessing::exp(&cutoff, &cutoff, 1);
+    cutoff *= 8.175799f;
+    SignalProcessing::clip(&cutoff, 20.0f, static_cast<float>(sampleRate / 2.1), &cutoff, 1);
 
     // One set of gain factors serves both channels.
     const bool constantGain = isConstant(gainBlock, n);
@@ -231,7 +228,7 @@ TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int chann
             for (unsigned long i = 0; i < n; ++i)
                 x[i] = finiteOrZero(source[i]) * gainFactors[i];
     }
-    inputFilter->processFilterChannels(inputCopies, channelCount, n, cutoffBuffer[0], resonance[0], 0.0f);
+    inputFilter->processFilterChannels(inputCopies, channelCount, n, cutoff, resonance[0], 0.0f);
 }
 
 TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)

@@ -97,7 +97,6 @@ private:
     std::vector<float> storage;
     float* inputCopies[maxChannels] = {};
     float* lineBuffers[16] = {};
-    float* cutoffBuffer = nullptr;
     float* phaseBuffer = nullptr;
     float* gainFactors = nullptr;
 
