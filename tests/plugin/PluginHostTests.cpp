@@ -34,6 +34,16 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin(double rate = 48000.0, int
     return instance;
 }
 
+/** A loaded instance already prepared to play at rate with blocks of block; null when the
+    bundle does not load. */
+std::unique_ptr<juce::AudioPluginInstance> loadPrepared(double rate = 48000.0, int block = 512)
+{
+    auto instance = loadPlugin(rate, block);
+    if (instance != nullptr)
+        instance->prepareToPlay(rate, block);
+    return instance;
+}
+
 juce::AudioProcessorParameter* parameterNamed(juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     for (auto* p : plugin.getParameters())
@@ -256,9 +266,8 @@ TEST(PluginHost, AudioThroughDefaultsIsAudibleAndFiniteAtEveryRate)
     for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
     {
         SCOPED_TRACE(rate);
-        auto plugin = loadPlugin(rate, 512);
+        auto plugin = loadPrepared(rate, 512);
         ASSERT_NE(plugin, nullptr);
-        plugin->prepareToPlay(rate, 512);
         long long phase = 0;
         float largest = 0.0f;
         for (int block = 0; block < 40; ++block)
@@ -294,9 +303,8 @@ TEST(PluginHost, DryWetZeroReturnsTheInput)
 TEST(PluginHost, BlocksOfAnyLengthAreProcessedWhole)
 {
     const double rate = 44100.0;
-    auto plugin = loadPlugin(rate, 10000);
+    auto plugin = loadPrepared(rate, 10000);
     ASSERT_NE(plugin, nullptr);
-    plugin->prepareToPlay(rate, 10000);
     long long phase = 0;
     for (int frames : { 1, 64, 512, 0, 4096, 10000, 10000, 0, 1, 64 })
     {
@@ -312,9 +320,8 @@ TEST(PluginHost, BlocksOfAnyLengthAreProcessedWhole)
 
 TEST(PluginHost, StateRoundTripIntoASecondInstance)
 {
-    auto first = loadPlugin();
+    auto first = loadPrepared();
     ASSERT_NE(first, nullptr);
-    first->prepareToPlay(48000.0, 512);
 
     auto state = pluginState(*first);
     ASSERT_NE(state, nullptr);
@@ -356,9 +363,8 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
 
 TEST(PluginHost, BrokenStatesChangeNothing)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPrepared();
     ASSERT_NE(plugin, nullptr);
-    plugin->prepareToPlay(48000.0, 512);
     const auto before = values(*plugin);
 
     std::mt19937 random(7);
@@ -398,9 +404,8 @@ TEST(PluginHost, BrokenStatesChangeNothing)
 
 TEST(PluginHost, NonFiniteStateValuesReadAsDefaults)
 {
-    auto plugin = loadPlugin();
+    auto plugin = loadPrepared();
     ASSERT_NE(plugin, nullptr);
-    plugin->prepareToPlay(48000.0, 512);
 
     auto state = pluginState(*plugin);
     ASSERT_NE(state, nullptr);
