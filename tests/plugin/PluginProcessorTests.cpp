@@ -60,6 +60,13 @@ juce::MemoryBlock stateOf(ProbeProcessor& processor)
     return block;
 }
 
+/** The state as the XML the processor stored. */
+std::unique_ptr<juce::XmlElement> stateXmlOf(ProbeProcessor& processor)
+{
+    const auto block = stateOf(processor);
+    return juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+}
+
 void restore(ProbeProcessor& processor, const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;
@@ -392,8 +399,7 @@ TEST(PluginProcessorState, StoredValuesAreCheckedOneByOne)
     {
         SCOPED_TRACE(c.name);
         ProbeProcessor processor;
-        const auto saved = stateOf(processor);
-        auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+        auto xml = stateXmlOf(processor);
         const juce::String id(processor.getParameters()->parameters[static_cast<size_t>(c.index)]->name);
         for (auto* child : xml->getChildIterator())
             if (child->getStringAttribute("id") == id)
@@ -408,8 +414,7 @@ TEST(PluginProcessorState, StoredValuesAreCheckedOneByOne)
 TEST(PluginProcessorState, PresetNameRules)
 {
     ProbeProcessor source;
-    const auto saved = stateOf(source);
-    auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
+    auto xml = stateXmlOf(source);
 
     // Without a name the current preset stays; the flag reads as stored.
     ProbeProcessor withoutName;
@@ -433,8 +438,7 @@ TEST(PluginProcessorState, PresetNameRules)
 
     ProbeProcessor none;
     none.presetManager->currentPreset = nullptr;
-    const auto defaultState = stateOf(none);
-    auto defaultXml = juce::AudioProcessor::getXmlFromBinary(defaultState.getData(), static_cast<int>(defaultState.getSize()));
+    auto defaultXml = stateXmlOf(none);
     EXPECT_EQ(defaultXml->getStringAttribute("PresetName"), "Default");
     restore(none, *defaultXml);
     EXPECT_EQ(none.presetManager->getCurrentPresetName(), "DEFAULT");
