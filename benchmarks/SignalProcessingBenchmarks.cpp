@@ -22,8 +22,16 @@ std::vector<float> values(std::size_t n, float lo, float hi)
     return v;
 }
 
-void report(benchmark::State& state, std::size_t n)
+/** Times body (one pass over n values into out) and reports the time per value. */
+template <typename Body>
+void measure(benchmark::State& state, std::size_t n, std::vector<float>& out, Body body)
 {
+    for (auto _ : state)
+    {
+        body();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
     // Seconds per value, printed with an SI prefix ("2.5n" is 2.5 ns).
     state.counters["per_value"] = benchmark::Counter(static_cast<double>(n),
@@ -37,13 +45,7 @@ void vectorUnary(benchmark::State& state, float lo, float hi)
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto in = values(n, lo, hi);
     std::vector<float> out(n);
-    for (auto _ : state)
-    {
-        Op(in.data(), out.data(), n);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    report(state, n);
+    measure(state, n, out, [&] { Op(in.data(), out.data(), n); });
 }
 
 template <float (*Op)(float)>
@@ -52,14 +54,10 @@ void libraryUnary(benchmark::State& state, float lo, float hi)
     const auto n = static_cast<std::size_t>(state.range(0));
     const auto in = values(n, lo, hi);
     std::vector<float> out(n);
-    for (auto _ : state)
-    {
+    measure(state, n, out, [&] {
         for (std::size_t i = 0; i < n; ++i)
             out[i] = Op(in[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    report(state, n);
+    });
 }
 
 float librarySin(float x) { return std::sin(x); }
@@ -72,13 +70,7 @@ void vectorPow(benchmark::State& state)
     const auto base = values(n, 0.0f, 4.0f);
     const auto exponent = values(n, -3.0f, 3.0f);
     std::vector<float> out(n);
-    for (auto _ : state)
-    {
-        SignalProcessing::pow(out.data(), exponent.data(), base.data(), n);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    report(state, n);
+    measure(state, n, out, [&] { SignalProcessing::pow(out.data(), exponent.data(), base.data(), n); });
 }
 
 void libraryPow(benchmark::State& state)
@@ -87,15 +79,12 @@ void libraryPow(benchmark::State& state)
     const auto base = values(n, 0.0f, 4.0f);
     const auto exponent = values(n, -3.0f, 3.0f);
     std::vector<float> out(n);
-    for (auto _ : state)
-    {
+    measure(state, n, out, [&] {
         for (std::size_t i = 0; i < n; ++i)
             out[i] = std::pow(base[i], exponent[i]);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    report(state, n);
+    });
 }
+
 void vectorSin(benchmark::State& s) { vectorUnary<SignalProcessing::sin>(s, -3.2f, 3.2f); }
 void librarySinLoop(benchmark::State& s) { libraryUnary<librarySin>(s, -3.2f, 3.2f); }
 void vectorTanh(benchmark::State& s) { vectorUnary<SignalProcessing::tanh>(s, -4.0f, 4.0f); }
