@@ -98,8 +98,8 @@ void DelayLine::processRun(float* buffer, unsigned long n, unsigned long channel
     }
     else
     {
-        std::copy(parameters.holdWhenNoFeedback ? delayed : buffer, (parameters.holdWhenNoFeedback ? delayed : buffer) + n,
-                  signal);
+        const float* kept = parameters.holdWhenNoFeedback ? delayed : buffer;
+        std::copy(kept, kept + n, signal);
     }
 
     if (parameters.writeToLine)
