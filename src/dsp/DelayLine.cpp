@@ -10,7 +10,7 @@ namespace
 constexpr unsigned long runLength = 64;
 }
 
-DelayLine::DelayLine(float) : readOut(maxFrames, 0.0f), work(maxFrames, 0.0f) {}
+DelayLine::DelayLine(float) {}
 
 DelayLine::~DelayLine() = default;
 
@@ -65,8 +65,8 @@ void DelayLine::process(float* buffer, unsigned long n, unsigned long channel, D
 void DelayLine::processRun(float* buffer, unsigned long n, unsigned long channel,
                            const DelayLineParameters& parameters, unsigned long offset)
 {
-    float* delayed = readOut.data();
-    float* signal = work.data();
+    float delayed[runLength];
+    float signal[runLength];
     const ParameterInput& time = parameters.delayTime;
     for (unsigned long i = 0; i < n; ++i)
         signal[i] = time.at(offset + i) * 0.001f;

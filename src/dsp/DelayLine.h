@@ -45,6 +45,4 @@ private:
     float maxDelayMs = 38.0f;
     std::vector<std::unique_ptr<DelayWrite>> writers;
     std::vector<std::unique_ptr<DelayRead>> readers;
-    std::vector<float> readOut;
-    std::vector<float> work;
 };
