@@ -6,6 +6,7 @@
 #include "dsp/DelayLine.h"
 #include "dsp/DelayRead.h"
 #include "dsp/DelayWrite.h"
+#include "dsp/DSPMath.h"
 #include "dsp/DryWet.h"
 #include "dsp/Gain.h"
 #include "dsp/Lfo.h"
@@ -203,10 +204,10 @@ TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int chann
     const float* resonance = b[Id::InputFilterResonance];
 
     // The filter takes its coefficients once per call, from the block's first frequency and
-    // resonance, so only the first cutoff is needed.
-    float cutoff = b[Id::InputFilterFrequency][0] * 0.057762265f;
+    // resonance, so only the first cutoff is needed. The frequency ramps as a note number.
+    float cutoff = b[Id::InputFilterFrequency][0] * DSPMath::nepersPerNote;
     SignalProcessing::exp(&cutoff, &cutoff, 1);
-    cutoff *= 8.175799f;
+    cutoff *= DSPMath::noteZeroHertz;
     SignalProcessing::clip(&cutoff, 20.0f, static_cast<float>(sampleRate / 2.1), &cutoff, 1);
 
     // One set of gain factors serves both channels.
