@@ -54,7 +54,6 @@ enum Buffers
 
 ChorusDSPKernel::ChorusDSPKernel()
     : bufferList(std::make_unique<ParameterBufferList>()),
-      gain(std::make_unique<Gain>()),
       inputFilter(std::make_unique<BiquadFilter>(BiquadFilterType::LowShelf, 1, 1)),
       lfo(std::make_unique<Lfo>()),
       dryWet(std::make_unique<TolvenDSP::DryWet>()),
@@ -132,7 +131,6 @@ void ChorusDSPKernel::updateParameter(unsigned long id, float value)
 
 void ChorusDSPKernel::setup()
 {
-    gain->init(channels, sampleRate);
     inputFilter->init(channels, sampleRate);
     dryWet->init(channels, sampleRate);
     for (auto& line : delayLines)

@@ -9,7 +9,6 @@
 
 class BiquadFilter;
 class DelayLine;
-class Gain;
 class Lfo;
 class ParameterBufferList;
 namespace TolvenDSP
@@ -88,7 +87,6 @@ private:
 
     /** Owned; per-block parameter blocks by id. */
     std::unique_ptr<ParameterBufferList> bufferList;
-    std::unique_ptr<Gain> gain;
     std::unique_ptr<BiquadFilter> inputFilter;
     std::unique_ptr<DelayLine> delayLines[maxLines];
     std::unique_ptr<Lfo> lfo;
