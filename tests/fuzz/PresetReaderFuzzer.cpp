@@ -20,7 +20,7 @@ void checkState(const juce::ValueTree& state, ParameterList& list)
 {
     for (auto* parameter : list.dspParameters)
     {
-        const auto value = static_cast<float>(state.getChildWithProperty("id", juce::String(parameter->name))["value"]);
+        const auto value = valueOf(state, juce::String(parameter->name));
 
         if (!std::isfinite(value) || value < parameter->min || value > parameter->max)
         {
