@@ -486,10 +486,10 @@ void PluginProcessor::saveFavoritePresets(juce::String text)
 
 void PluginProcessor::retrieveFavoritePresets()
 {
-    const auto text = appProperties->retrieveFavoritePresets();
-    // An empty text from a file that exists means "no favourites"; without a readable
-    // file the flags stay as they are.
-    if (text.isNotEmpty() || appProperties->getFile().existsAsFile())
+    // An empty text from a readable file means "no favourites"; without a readable
+    // file (missing or damaged) the flags stay as they are.
+    juce::String text;
+    if (appProperties->readFavoritePresets(text) && appProperties->getFile().existsAsFile())
         presetManager->retrieveFavoritePresets(text);
 }
 

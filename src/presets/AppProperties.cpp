@@ -67,10 +67,18 @@ void AppProperties::saveFavoritePresets(juce::String text)
 
 juce::String AppProperties::retrieveFavoritePresets()
 {
-    if (!propertiesFile->reload())
-        return {};
+    juce::String text;
+    readFavoritePresets(text);
+    return text;
+}
 
-    return propertiesFile->getValue(favouritesKey, {});
+bool AppProperties::readFavoritePresets(juce::String& text)
+{
+    if (!propertiesFile->reload())
+        return false;
+
+    text = propertiesFile->getValue(favouritesKey, {});
+    return true;
 }
 
 juce::String AppProperties::getFavoritesString()

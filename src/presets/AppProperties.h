@@ -33,6 +33,11 @@ public:
         none or the file cannot be read. */
     juce::String retrieveFavoritePresets();
 
+    /** Reloads the file and hands out the favourites text. False, with text left
+        alone, when the file exists but cannot be read: "no favourites" and "could
+        not tell" must not look alike, or a damaged file would clear every flag. */
+    bool readFavoritePresets(juce::String& text);
+
     /** The key of the favourites text. */
     static juce::String getFavoritesString();
 

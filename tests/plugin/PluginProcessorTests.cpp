@@ -4,6 +4,7 @@
 
 #include "dsp/Parameter.h"
 #include "dsp/ParameterList.h"
+#include "presets/AppProperties.h"
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
 #include "product/ChorusParameterList.h"
@@ -588,6 +589,28 @@ TEST(PluginProcessorBlock, ThePresetListIsResortedByTheTimerNotByTheAudioThread)
     processor.timerCallback();
     EXPECT_TRUE(processor.presetManager->presetListChanged.load());
     EXPECT_FALSE(processor.presetManager->sortPending.load());
+}
+
+TEST(PluginProcessorFavourites, ADamagedSettingsFileLeavesTheFlagsAlone)
+{
+    AppProperties settings;
+    settings.saveFavoritePresets("FACTORY/RAINBOW\n");
+    {
+        ProbeProcessor processor;
+        auto* rainbow = processor.presetManager->currentPreset.load();
+        ASSERT_NE(rainbow, nullptr);
+        ASSERT_TRUE(rainbow->isFavorite);
+
+        ASSERT_TRUE(settings.getFile().replaceWithText("neither binary settings nor XML"));
+        processor.retrieveFavoritePresets();
+        EXPECT_TRUE(rainbow->isFavorite);
+
+        // A readable file with no favourites still clears them.
+        settings.saveFavoritePresets("");
+        processor.retrieveFavoritePresets();
+        EXPECT_FALSE(rainbow->isFavorite);
+    }
+    settings.saveFavoritePresets("");
 }
 
 TEST(PluginProcessorBlock, WhatTheHostIsTold)

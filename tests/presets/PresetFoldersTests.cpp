@@ -128,4 +128,13 @@ TEST(SettingsFile, UnreadableFileGivesNoFavourites)
     ASSERT_TRUE(properties.getFile().replaceWithText("garbage that is neither binary settings nor XML"));
 
     EXPECT_EQ(properties.retrieveFavoritePresets(), "");
+
+    // Told apart from an empty favourites text, so that callers keep their flags.
+    juce::String text = "untouched";
+    EXPECT_FALSE(properties.readFavoritePresets(text));
+    EXPECT_EQ(text, "untouched");
+
+    properties.saveFavoritePresets("");
+    EXPECT_TRUE(properties.readFavoritePresets(text));
+    EXPECT_EQ(text, "");
 }
