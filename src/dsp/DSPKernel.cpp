@@ -278,7 +278,7 @@ std::vector<std::pair<Parameter*, float>> DSPKernel::randomize()
         }
         else
         {
-            value = static_cast<float>(std::rand()) * 4.6566128730773926e-10f; // 2^-31
+            value = DSPMath::randomUnit();
             if (parameter->fromNormalised != nullptr)
                 parameter->fromNormalised(parameter->min, parameter->max, &value, 1);
             else

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 /** Small scalar helpers shared by the parameter model, the kernels and the blocks. */
 namespace DSPMath
@@ -77,4 +78,12 @@ inline float frequencyFromNoteLimited(float note)
         return 3.2824080e38f;
     return frequencyFromNote(note);
 }
+/** A draw of the C library's generator scaled by 2^-31 in single precision: 0 up to 1
+    (the top draws round to exactly 1). Shared by randomisation and the LFO's random
+    shapes so that both use the same scale. [any thread; takes the C library's lock] */
+inline float randomUnit()
+{
+    return static_cast<float>(std::rand()) * 4.6566128730773926e-10f;
+}
+
 } // namespace DSPMath

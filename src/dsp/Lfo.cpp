@@ -2,13 +2,13 @@
 
 #include "dsp/BiquadFilter.h"
 #include "dsp/CpuDispatch.h"
+#include "dsp/DSPMath.h"
 #include "dsp/MusicalContextStruct.h"
 #include "dsp/SignalProcessing.h"
 #include "dsp/TransportStateStruct.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -62,7 +62,7 @@ void Lfo::processContext(const MusicalContextStruct& context, const TransportSta
 
 float Lfo::drawRandom()
 {
-    return 2.0f * (static_cast<float>(std::rand()) * 4.656612873077393e-10f) - 1.0f;
+    return 2.0f * DSPMath::randomUnit() - 1.0f;
 }
 
 TOLVEN_DSP_CLONES void Lfo::process(float* out, unsigned long n, unsigned long voice, LfoParameters parameters, const float* triggers)

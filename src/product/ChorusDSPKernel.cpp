@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -34,11 +33,6 @@ inline float finiteOrZero(float x)
 inline bool isConstant(const float* block, unsigned long n)
 {
     return block[0] == block[n - 1];
-}
-
-float randomUnit()
-{
-    return static_cast<float>(std::rand()) * 4.656612873077393e-10f;
 }
 
 enum Buffers
@@ -97,9 +91,9 @@ float ChorusDSPKernel::getFineTunedRandomize(std::map<int, float>, int id, float
 {
     switch (id)
     {
-        case Id::DryWet: return 20.0f + 80.0f * randomUnit();
-        case Id::InputFilterResonance: return -6.0f + 12.0f * randomUnit();
-        case Id::InputFilterFrequency: return 20.0f + 1980.0f * randomUnit();
+        case Id::DryWet: return 20.0f + 80.0f * DSPMath::randomUnit();
+        case Id::InputFilterResonance: return -6.0f + 12.0f * DSPMath::randomUnit();
+        case Id::InputFilterFrequency: return 20.0f + 1980.0f * DSPMath::randomUnit();
         case Id::EqualDepths: return 0.0f;
         default: return value;
     }
