@@ -1,8 +1,8 @@
 // ChorusDSPKernel::process at 48 kHz stereo with the default parameters (4 lines), reported
 // as nanoseconds per stereo frame ("ns_per_frame").
-#include "dsp/BufferList.h"
-#include "dsp/Parameter.h"
-#include "dsp/ParameterList.h"
+#include "dsp/kernel/BufferList.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterList.h"
 #include "product/ChorusDSPKernel.h"
 #include "product/ChorusParameterList.h"
 

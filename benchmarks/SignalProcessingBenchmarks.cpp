@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "dsp/SignalProcessing.h"
+#include "dsp/maths/SignalProcessing.h"
 
 #include <cmath>
 #include <random>

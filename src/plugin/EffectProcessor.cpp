@@ -1,7 +1,7 @@
 #include "plugin/EffectProcessor.h"
 
-#include "dsp/BufferList.h"
-#include "dsp/FilterDSPKernel.h"
+#include "dsp/kernel/BufferList.h"
+#include "dsp/kernel/FilterDSPKernel.h"
 
 EffectProcessor::EffectProcessor(FilterDSPKernel* kernelIn, std::string productIdIn, PresetManager* presetManagerIn,
                                  const juce::AudioProcessor::BusesProperties& buses)

@@ -1,7 +1,7 @@
 #include "plugin/MidiProcessor.h"
 
-#include "dsp/BufferList.h"
-#include "dsp/MidiKernel.h"
+#include "dsp/kernel/BufferList.h"
+#include "dsp/kernel/MidiKernel.h"
 #include "plugin/KeyboardDisplayDelegate.h"
 
 MidiProcessor::MidiProcessor(MidiKernel* kernelIn, std::string productIdIn, PresetManager* presetManagerIn,

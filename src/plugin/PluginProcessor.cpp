@@ -1,8 +1,8 @@
 #include "plugin/PluginProcessor.h"
 
-#include "dsp/DSPKernel.h"
-#include "dsp/Parameter.h"
-#include "dsp/ParameterList.h"
+#include "dsp/kernel/DSPKernel.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterList.h"
 #include "presets/AppProperties.h"
 #include "presets/PresetManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ProcessBlock.h"
+#include "dsp/blocks/ProcessBlock.h"
 #include "plugin/OnlineLookup.h"
 #include "presets/PresetManagerDelegate.h"
 

@@ -1,9 +1,9 @@
 #include "presets/PresetParser.h"
 
-#include "dsp/ModulationDestination.h"
-#include "dsp/Parameter.h"
-#include "dsp/ParameterFlags.h"
-#include "dsp/ParameterList.h"
+#include "dsp/parameters/ModulationDestination.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterFlags.h"
+#include "dsp/parameters/ParameterList.h"
 
 #include <cmath>
 #include <optional>

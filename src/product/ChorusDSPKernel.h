@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/FilterDSPKernel.h"
+#include "dsp/kernel/FilterDSPKernel.h"
 
 #include <atomic>
 #include <map>

@@ -1,7 +1,7 @@
 #include "product/ChorusParameterList.h"
 
-#include "dsp/ParameterTemplates.h"
-#include "dsp/ParameterUI.h"
+#include "dsp/parameters/ParameterTemplates.h"
+#include "dsp/parameters/ParameterUI.h"
 
 ChorusParameterList::ChorusParameterList() : ParameterList(count)
 {

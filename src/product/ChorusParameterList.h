@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/ParameterList.h"
+#include "dsp/parameters/ParameterList.h"
 
 /**
     The chorus's parameter table: fourteen DSP parameters (the host parameters) and the

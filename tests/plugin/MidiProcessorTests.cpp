@@ -1,9 +1,9 @@
 // The MIDI layer for instruments, with a small MIDI kernel and a keyboard display.
 #include "plugin/MidiProcessor.h"
 
-#include "dsp/MidiKernel.h"
-#include "dsp/ParameterList.h"
-#include "dsp/ParameterTemplates.h"
+#include "dsp/kernel/MidiKernel.h"
+#include "dsp/parameters/ParameterList.h"
+#include "dsp/parameters/ParameterTemplates.h"
 #include "plugin/KeyboardDisplayDelegate.h"
 #include "presets/PresetManager.h"
 

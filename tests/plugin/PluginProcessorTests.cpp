@@ -2,8 +2,8 @@
 // host state, block slicing and chunking, the timer's hand-offs.
 #include "plugin/PluginTestSupport.h"
 
-#include "dsp/Parameter.h"
-#include "dsp/ParameterList.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterList.h"
 #include "presets/AppProperties.h"
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"

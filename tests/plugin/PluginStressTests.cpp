@@ -4,7 +4,7 @@
 // ThreadSanitizer as well.
 #include "plugin/PluginTestSupport.h"
 
-#include "dsp/Parameter.h"
+#include "dsp/parameters/Parameter.h"
 #include "product/ChorusParameterList.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dsp/ParameterBase.h"
-#include "dsp/ParameterList.h"
+#include "dsp/parameters/ParameterBase.h"
+#include "dsp/parameters/ParameterList.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetParser.h"

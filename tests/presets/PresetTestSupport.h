@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/ModulationDestination.h"
-#include "dsp/Parameter.h"
-#include "dsp/ParameterList.h"
+#include "dsp/parameters/ModulationDestination.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

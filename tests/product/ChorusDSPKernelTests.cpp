@@ -1,6 +1,6 @@
 #include "ChorusTestRig.h"
 
-#include "dsp/BiquadFilter.h"
+#include "dsp/blocks/BiquadFilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dsp/Parameter.h"
+#include "dsp/parameters/Parameter.h"
 #include "product/ChorusDSPKernel.h"
 #include "product/ChorusParameterList.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/BufferList.h"
+#include "dsp/kernel/BufferList.h"
 #include "product/ChorusDSPKernel.h"
 #include "product/ChorusParameterList.h"
 

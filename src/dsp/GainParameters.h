@@ -1,9 +1,0 @@
-#pragma once
-
-#include "dsp/ParameterInput.h"
-
-/** The gain in decibels, constant or per sample. */
-struct GainParameters
-{
-    ParameterInput gain;
-};

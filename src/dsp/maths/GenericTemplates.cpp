@@ -1,0 +1,79 @@
+#include "dsp/maths/GenericTemplates.h"
+
+#include "dsp/maths/DSPMath.h"
+#include "dsp/maths/SignalProcessing.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr unsigned long exponentLength = 4096;
+
+// The exponent arrays only cover 4096 values; longer inputs are cut into such chunks.
+template <typename Step>
+void inChunks(float* buffer, unsigned long n, Step step)
+{
+    for (unsigned long done = 0; done < n; done += exponentLength)
+        step(buffer + done, std::min(exponentLength, n - done));
+}
+} // namespace
+
+// Filled at program start, before any audio thread runs: a first use there must neither
+// allocate nor wait on the initialisation guard.
+[[maybe_unused]] const bool exponentArraysFilled = (GenericTemplates::three(), GenericTemplates::invertThree(), true);
+
+const Buffer<float>& GenericTemplates::three()
+{
+    static const Buffer<float> values(exponentLength, 3.0f);
+    return values;
+}
+
+const Buffer<float>& GenericTemplates::invertThree()
+{
+    static const Buffer<float> values(exponentLength, 0.33333334f);
+    return values;
+}
+
+void GenericTemplates::powThree(float min, float max, float* buffer, unsigned long n)
+{
+    const float* exponents = three().data;
+    inChunks(buffer, n, [&](float* b, unsigned long count) {
+        SignalProcessing::clip(b, 0.0f, 1.0f, b, count);
+        SignalProcessing::pow(b, exponents, b, count);
+        SignalProcessing::mul_s_add_s(b, max - min, min, b, count);
+    });
+}
+
+void GenericTemplates::invertPowThree(float min, float max, float* buffer, unsigned long n)
+{
+    const float* exponents = invertThree().data;
+    inChunks(buffer, n, [&](float* b, unsigned long count) {
+        SignalProcessing::clip(b, min, max, b, count);
+        SignalProcessing::add_s(b, -min, b, count);
+        SignalProcessing::div_s(b, max - min, b, count);
+        SignalProcessing::pow(b, exponents, b, count);
+    });
+}
+
+void GenericTemplates::ratioToFrequencies(float min, float max, float* buffer, unsigned long n)
+{
+    const float noteMin = DSPMath::noteFromFrequency(min);
+    const float noteMax = DSPMath::noteFromFrequency(max);
+    SignalProcessing::clip(buffer, 0.0f, 1.0f, buffer, n);
+    SignalProcessing::mul_s_add_s(buffer, noteMax - noteMin, noteMin, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::nepersPerNote, buffer, n);
+    SignalProcessing::exp(buffer, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::noteZeroHertz, buffer, n);
+}
+
+void GenericTemplates::frequenciesToRatio(float min, float max, float* buffer, unsigned long n)
+{
+    const float noteMin = DSPMath::noteFromFrequency(min);
+    const float noteMax = DSPMath::noteFromFrequency(max);
+    SignalProcessing::clip(buffer, min, max, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::inverseNoteZeroHertz, buffer, n);
+    SignalProcessing::log(buffer, buffer, n);
+    SignalProcessing::mul_s(buffer, DSPMath::notesPerNeper, buffer, n);
+    SignalProcessing::add_s(buffer, -noteMin, buffer, n);
+    SignalProcessing::div_s(buffer, noteMax - noteMin, buffer, n);
+}
