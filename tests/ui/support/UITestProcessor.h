@@ -88,6 +88,9 @@ public:
         initParameters();
     }
 
+    void clear() override {}
+    void updateParameter(unsigned long, float) override {}
+
     /** The kernel's live-value buffer of id (null without one). */
     float* feedback(unsigned long id) { return id < feedbackBuffers.size() ? feedbackBuffers[id] : nullptr; }
 
