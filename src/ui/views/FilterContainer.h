@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "dsp/blocks/BiquadFilterType.h"
 #include "ui/views/FilterView.h"
 #include "ui/views/XYControlContainer.h"
@@ -17,4 +20,7 @@ public:
     void setType(BiquadFilterType type) { view->setType(type); }
     /** [any thread] */
     void setOrder(int order) { view->setOrder(order); }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterContainer)
 };
