@@ -1,0 +1,140 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "dsp/parameters/Parameter.h"
+#include "ui/kit/ControlParameter.h"
+#include "ui/kit/UIContainer.h"
+#include "ui/kit/UIContainerDelegate.h"
+#include "ui/views/LiveValue.h"
+#include "ui/views/XYControlView.h"
+
+/**
+    The control frame around a pad view T: the title row above the view, the binding to the
+    parameter tree, host changes passed on to the view (drawn at the next editor tick) and
+    right clicks handed to the editor as the records of both axes.
+
+    Threads: parameterChanged on whichever thread changed the parameter (it only reaches the
+    view's atomics); everything else on the message thread.
+*/
+template <typename T>
+class XYControlContainer : public UIContainer, public juce::AudioProcessorValueTreeState::Listener
+{
+    static_assert(std::is_base_of_v<XYControlView, T>, "the view must be a pad");
+
+public:
+    XYControlContainer(Parameter* xParameter, Parameter* yParameter, std::string title)
+        : UIContainer(xParameter, std::move(title)), view(new T())
+    {
+        needsUpdate = true;
+        addAndMakeVisible(view);
+        view->xParameter = xParameter;
+        view->yParameter = yParameter;
+        view->xSettings = new XYControlView::ParameterSettings(settingsOf(xParameter));
+        view->ySettings = new XYControlView::ParameterSettings(settingsOf(yParameter));
+    }
+
+    ~XYControlContainer() override
+    {
+        if (view->treeState != nullptr)
+        {
+            view->treeState->removeParameterListener(juce::String(view->xSettings->parameterId), this);
+            view->treeState->removeParameterListener(juce::String(view->ySettings->parameterId), this);
+        }
+        delete view->xSettings;
+        delete view->ySettings;
+        view->xSettings = nullptr;
+        view->ySettings = nullptr;
+        delete view;
+    }
+
+    void mouseDown(const juce::MouseEvent& event) override
+    {
+        if (!event.mods.isRightButtonDown())
+            return;
+        // The container hears a press on its own area twice (directly and as listener of
+        // itself): hand each click over once.
+        if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
+            return;
+        lastRightClickTime = event.eventTime;
+        lastRightClickComponent = event.originalComponent;
+        if (delegate == nullptr)
+            return;
+        delegate->onRightClickOnControl(
+            { ControlParameter(juce::String(convertStringForDisplay(view->xSettings->parameterId)), view->xParameter),
+              ControlParameter(juce::String(convertStringForDisplay(view->ySettings->parameterId)),
+                               view->yParameter) });
+    }
+
+    void resized() override
+    {
+        UIContainer::resized();
+        const float w = static_cast<float>(getWidth());
+        const float h = static_cast<float>(getHeight());
+        const float left = getLeftMargin();
+        const float right = getRightMargin();
+        const float top = getTopMargin();
+        const float bottom = getBottomMargin();
+        view->setBounds(static_cast<int>(left), static_cast<int>(top + labelHeight),
+                        static_cast<int>(w - (left + right)), static_cast<int>(h - (top + bottom) - labelHeight));
+    }
+
+    void attach(juce::AudioProcessorValueTreeState& tree) override
+    {
+        const juce::String xId(view->xSettings->parameterId);
+        const juce::String yId(view->ySettings->parameterId);
+        view->xHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(xId));
+        view->yHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(yId));
+        // Listening before reading the current values: a change in between is not lost.
+        tree.addParameterListener(xId, this);
+        tree.addParameterListener(yId, this);
+        view->initCurrentValues();
+        view->treeState = &tree;
+        view->xLiveValue = LiveValue::bufferFor(tree, view->xParameter);
+        view->yLiveValue = LiveValue::bufferFor(tree, view->yParameter);
+    }
+
+    void setMainColor(juce::Colour colour) override
+    {
+        UIContainer::setMainColor(colour);
+        view->mainColor = colour;
+        view->needsRepaint = true;
+    }
+
+    void setIsGrey(bool grey) override
+    {
+        UIContainer::setIsGrey(grey);
+        view->isGrey = grey;
+        view->needsRepaint = true;
+    }
+
+    void update() override { view->update(); }
+
+    /** [any thread] */
+    void parameterChanged(const juce::String& id, float value) override
+    {
+        view->parameterChanged(id, value);
+        view->needsRepaint = true;
+    }
+
+    /** Owned. */
+    T* view = nullptr;
+
+private:
+    static XYControlView::ParameterSettings settingsOf(const Parameter* parameter)
+    {
+        if (parameter == nullptr)
+            return {};
+        return { parameter->min, parameter->max, parameter->name };
+    }
+
+    juce::Time lastRightClickTime;
+    juce::Component* lastRightClickComponent = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(XYControlContainer)
+};
