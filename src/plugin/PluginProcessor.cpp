@@ -342,8 +342,12 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
     replacementsRunning.fetch_add(1, std::memory_order_acq_rel);
 
     kernel->requestClear();
-    // The framework's replaceState clears the history itself, under the tree's own lock.
-    treeState.replaceState(tree);
+    {
+        // The framework's replaceState clears the history itself, under the tree's own
+        // lock; undoLock keeps the message thread's undo, redo and randomize out meanwhile.
+        const juce::ScopedLock lock(undoLock);
+        treeState.replaceState(tree);
+    }
 
     // The processor's own clear (with the write-back before it) touches the undo manager
     // outside that lock, so it runs only where the message thread cannot run at the same
@@ -359,6 +363,7 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
 
 void PluginProcessor::clearUndoHistoryNow()
 {
+    const juce::ScopedLock lock(undoLock);
     // Values that the host's 0.001 grid moved are written back into the tree now, so that
     // they do not land in the undo history that a new state starts without.
     treeState.copyState();
@@ -437,6 +442,7 @@ void PluginProcessor::forceParameterRefresh(int index)
 
 bool PluginProcessor::undo()
 {
+    const juce::ScopedLock lock(undoLock);
     // Changes not yet written into the tree join the current transaction first.
     treeState.copyState();
     return undoManager.canUndo() && undoManager.undo();
@@ -444,12 +450,14 @@ bool PluginProcessor::undo()
 
 bool PluginProcessor::redo()
 {
+    const juce::ScopedLock lock(undoLock);
     treeState.copyState();
     return undoManager.canRedo() && undoManager.redo();
 }
 
 void PluginProcessor::randomize()
 {
+    const juce::ScopedLock lock(undoLock);
     undoManager.beginNewTransaction();
 
     for (const auto& [parameter, value] : kernel->randomize())
@@ -474,6 +482,8 @@ ParameterList* PluginProcessor::getParameters()
 
 juce::ValueTree PluginProcessor::getCurrentTreeState()
 {
+    // Writing pending values into the tree records them in the undo history.
+    const juce::ScopedLock lock(undoLock);
     return treeState.copyState();
 }
 

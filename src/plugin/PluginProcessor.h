@@ -119,6 +119,11 @@ public:
     /** [message thread] One step of the undo history; false when there is none. */
     bool undo();
     bool redo();
+    /** Held by every use of undoManager (and of the tree writes that record into it)
+        off the framework's own paths: the message thread's undo, redo and randomize
+        and the state copies and replacements of any thread. The editor holds it too
+        when it opens an undo transaction. Never taken on the audio thread. */
+    juce::CriticalSection& getUndoLock() noexcept { return undoLock; }
 
     /** [any thread] Queued writes are accepted (no state replacement is running). */
     bool areWritesEnabled() const { return replacementsRunning.load(std::memory_order_acquire) == 0; }
@@ -138,7 +143,10 @@ public:
     /** Owned. */
     DSPKernel* kernel = nullptr;
     /** Declared before treeState, which keeps a pointer to it: constructed first,
-        destroyed last. 30000 units, at least 30 transactions. Message thread. */
+        destroyed last. 30000 units, at least 30 transactions. Used on the message thread
+        and, through state copies and replacements, on the host's thread: only under
+        getUndoLock() (the framework's own flush holds the tree's lock, which every
+        use on the host's thread holds as well). */
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState treeState;
     /** Owned. */
@@ -198,6 +206,9 @@ private:
     std::unique_ptr<AppProperties> appProperties;
     /** By table index; sized and filled at construction, never resized. */
     std::vector<ParameterSlot> parameterSlots;
+
+    /** See getUndoLock(). Recursive: randomize copies the state inside it. */
+    juce::CriticalSection undoLock;
 
     /** Number of state replacements running on any thread; queued writes are refused
         while it is not 0. A counter, not a remembered flag, so that a host-thread restore
