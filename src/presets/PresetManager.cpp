@@ -26,13 +26,15 @@ juce::String afterFirstSlash(const juce::String& text)
     return text.containsChar('/') ? text.fromFirstOccurrenceOf("/", false, false) : text;
 }
 
-// A typed preset name becomes a file name: refuse anything that could name a file
-// outside the presets folder, a hidden file, or nothing at all.
+// A typed preset name becomes a file name and a favourites line: refuse anything that
+// could name a file outside the presets folder, a hidden file, or nothing at all, and
+// the characters that separate the favourites text ("/", line ends) or used to quote
+// it.
 bool isSafePresetName(const juce::String& name)
 {
     if (name.trim().isEmpty())
         return false;
-    if (name.containsAnyOf("/\\") || name.contains(".."))
+    if (name.containsAnyOf("/\\\"") || name.contains(".."))
         return false;
     if (name.startsWithChar('.') || name.startsWithChar('~'))
         return false;
@@ -62,15 +64,18 @@ bool containsFavourite(const std::vector<PresetManager::FavoritePresetData>& lis
                        [&](const auto& f) { return sameFavourite(f, favourite); });
 }
 
+// Lines of "DIRECTORY/NAME". Quotes are plain characters here: a quote left in a name
+// by an older version must not join the lines after it into one field, which would
+// drop every favourite that follows.
 std::vector<PresetManager::FavoritePresetData> parseFavourites(const juce::String& text)
 {
     std::vector<PresetManager::FavoritePresetData> result;
     juce::StringArray lines;
-    lines.addTokens(text, "\n", "\"");
+    lines.addTokens(text, "\n", "");
     for (const auto& line : lines)
     {
         juce::StringArray fields;
-        fields.addTokens(line, "/", "\"");
+        fields.addTokens(line, "/", "");
         if (fields.size() == 2)
             result.push_back({ fields[0], fields[1] });
     }

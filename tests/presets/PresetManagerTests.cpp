@@ -370,7 +370,7 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     const auto presetsBefore = filesIn(home.presetsFolder());
 
     const juce::String names[] = { "../escape", "a/b", "a\\b", "..", "x..y", ".hidden", "~home",
-                                   "tab\tname", juce::String("nul") + juce::String::charToString(1),
+                                   "tab\tname", "say \"hi\"", juce::String("nul") + juce::String::charToString(1),
                                    "line\nbreak", juce::String("del") + juce::String::charToString(0x7f),
                                    juce::String("c1") + juce::String::charToString(0x85), "", "   ", "\t" };
     for (const auto& name : names)
@@ -576,6 +576,40 @@ TEST_F(PresetManagerTest, FavouritesTextIsReadAndWritten)
     EXPECT_TRUE(findPreset(*second.manager, "ALPHA")->isFavorite);
     EXPECT_TRUE(findPreset(*second.manager, "WIDE ONE")->isFavorite);
     EXPECT_FALSE(findPreset(*second.manager, "RAINBOW")->isFavorite);
+}
+
+TEST_F(PresetManagerTest, AQuoteInAPresetNameCostsNoFavourite)
+{
+    // Saving refuses the quote; a file an older version saved with one still lists.
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("Say \"hi.chprs").replaceWithText(presetText({}));
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    EXPECT_FALSE(manager.savePresetAs("Say \"hello\"", {}));
+    EXPECT_FALSE(home.presetsFolder().getChildFile("Say \"hello\".chprs").exists());
+
+    auto* quoted = findPreset(manager, "SAY \"HI");
+    ASSERT_NE(quoted, nullptr);
+    findPreset(manager, "ALPHA")->setIsFavorite(true);
+    quoted->setIsFavorite(true);
+    findPreset(manager, "RAINBOW")->setIsFavorite(true);
+    manager.saveFavoritePresets();
+    EXPECT_EQ(library.delegate.favourites->text, "FACTORY/ALPHA\nFACTORY/RAINBOW\nUSER/SAY \"HI\n");
+
+    ArchiveLibrary second(smallArchive(), {}, library.delegate.favourites);
+    second.init();
+    for (const char* name : { "ALPHA", "RAINBOW", "SAY \"HI" })
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(findPreset(*second.manager, name)->isFavorite);
+    }
+
+    // A damaged text keeps every entry that is still well formed.
+    manager.retrieveFavoritePresets("FACTORY/ALPHA\n\"FACTORY/RAIN\"BOW\nFACTORY/\"\nFACTORY/WIDE ONE\nFACTORY/RAINBOW\n");
+    EXPECT_TRUE(findPreset(manager, "ALPHA")->isFavorite);
+    EXPECT_TRUE(findPreset(manager, "WIDE ONE")->isFavorite);
+    EXPECT_TRUE(findPreset(manager, "RAINBOW")->isFavorite);
 }
 
 TEST_F(PresetManagerTest, FavouritesOfSeveralInstancesAreMerged)
