@@ -99,17 +99,23 @@ bool writeFileAtomically(const juce::File& target, const juce::String& text)
 {
     const auto temporaryFile = target.getParentDirectory().getNonexistentChildFile(
         ".saving_" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()), ".tmp", false);
+    // Deletes the temporary file on every path that does not rename it.
     juce::TemporaryFile temporary(target, temporaryFile);
+    const auto bytes = static_cast<juce::int64>(text.getNumBytesAsUTF8());
     {
         juce::FileOutputStream out(temporary.getFile());
         if (!out.openedOk())
             return false;
-        if (!out.writeText(text, false, false, nullptr))
+        if (!out.write(text.toRawUTF8(), static_cast<size_t>(bytes)))
             return false;
         out.flush();
         if (out.getStatus().failed())
             return false;
     }
+    // The stream reports no short write (a full disk, a file-size limit): only a
+    // temporary file that holds every byte may replace the target.
+    if (temporary.getFile().getSize() != bytes)
+        return false;
     return temporary.overwriteTargetFileWithTemporary();
 }
 

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -439,6 +442,35 @@ TEST_F(PresetManagerTest, AFailedWriteReportsFailureAndKeepsTheLegacyCopy)
     EXPECT_TRUE(legacyCopy.existsAsFile());
     EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Blocked.chprs" }));
     EXPECT_TRUE(home.presetsFolder().getChildFile("Blocked.chprs").isDirectory());
+}
+
+TEST_F(PresetManagerTest, AShortWriteKeepsTheGoodPresetAndReportsFailure)
+{
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    setValue(library.delegate.state, "DryWet", 33);
+    ASSERT_TRUE(manager.savePresetAs("Good", {}));
+    const auto file = home.presetsFolder().getChildFile("Good.chprs");
+    const auto good = file.loadFileAsString();
+    ASSERT_GT(good.getNumBytesAsUTF8(), 400u);
+
+    // A file-size limit below the preset's size: the system writes part of it and
+    // says so only through the count of bytes written.
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    setValue(library.delegate.state, "DryWet", 44);
+    const bool saved = manager.savePresetAs("Good", {});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(file.loadFileAsString(), good);
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Good.chprs" })) << "no temporary file left";
 }
 
 TEST_F(PresetManagerTest, AUserPresetNamedLikeAFactoryPresetIsTheOneAppliedByName)
