@@ -119,6 +119,16 @@ bool writeFileAtomically(const juce::File& target, const juce::String& text)
     return temporary.overwriteTargetFileWithTemporary();
 }
 
+// The file a preset file stands for: a symbolic link is followed (to the end of a
+// chain of links), so that a save replaces the file the link points at rather than
+// the link. Empty for a loop of links.
+juce::File followLinks(juce::File file)
+{
+    for (int hops = 0; hops < 40 && file.isSymbolicLink(); ++hops)
+        file = file.getLinkedTarget();
+    return file.isSymbolicLink() ? juce::File() : file;
+}
+
 // The preset files of folder whose names without extension equal name in upper
 // case: the files of the preset name (on a file system that respects case there
 // can be several). None when folder is not a folder.
@@ -601,7 +611,8 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
         return false;
 
     // Only a completely written file replaces the old one or the legacy copy.
-    if (!writeFileAtomically(file, document->toString()))
+    const auto target = followLinks(file);
+    if (target == juce::File() || !writeFileAtomically(target, document->toString()))
         return false;
 
     removeFileFromLegacyLocationIfNeeded(name);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <chrono>
 #include <thread>
 
@@ -471,6 +472,46 @@ TEST_F(PresetManagerTest, AShortWriteKeepsTheGoodPresetAndReportsFailure)
     EXPECT_FALSE(saved);
     EXPECT_EQ(file.loadFileAsString(), good);
     EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Good.chprs" })) << "no temporary file left";
+}
+
+TEST_F(PresetManagerTest, SavingOverALinkedPresetWritesTheLinksTarget)
+{
+    home.presetsFolder().createDirectory();
+    const auto elsewhere = home.root.getChildFile("Elsewhere");
+    elsewhere.createDirectory();
+    struct Case
+    {
+        const char* name;
+        std::string linkText; ///< as stored in the link
+    };
+    const Case cases[] = {
+        { "Absolute", elsewhere.getChildFile("Absolute.chprs").getFullPathName().toStdString() },
+        { "Relative", "../../../../Elsewhere/Relative.chprs" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto target = elsewhere.getChildFile(juce::String(c.name) + ".chprs");
+        target.replaceWithText(presetText({ { "DryWet", 10 } }));
+        const auto link = home.presetsFolder().getChildFile(juce::String(c.name) + ".chprs");
+        std::filesystem::create_symlink(c.linkText, link.getFullPathName().toStdString());
+        ASSERT_EQ(link.getLinkedTarget(), target) << c.name;
+    }
+
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto link = home.presetsFolder().getChildFile(juce::String(c.name) + ".chprs");
+        setValue(library.delegate.state, "DryWet", 77);
+        ASSERT_TRUE(library.manager->savePresetAs(c.name, {}));
+        EXPECT_TRUE(link.isSymbolicLink());
+        auto document = PresetParser::makeDocument(elsewhere.getChildFile(juce::String(c.name) + ".chprs"));
+        PresetParser parser;
+        EXPECT_DOUBLE_EQ(valueOf(parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr).state, "DryWet"),
+                         77.0);
+    }
+    EXPECT_EQ(filesIn(elsewhere), (std::vector<juce::String> { "Absolute.chprs", "Relative.chprs" }));
 }
 
 TEST_F(PresetManagerTest, AUserPresetNamedLikeAFactoryPresetIsTheOneAppliedByName)
