@@ -21,6 +21,9 @@ namespace
 const juce::Identifier parametersType { "Parameters" };
 const juce::Identifier presetNameProperty { "PresetName" };
 const juce::Identifier presetModifiedProperty { "HasPresetBeenModified" };
+// The current preset's directory beside its name: a factory and a user preset may share
+// a name. States without it (older versions) still load.
+const juce::Identifier presetDirectoryProperty { "PresetDirectory" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 
@@ -514,6 +517,11 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
     auto tree = getCurrentTreeState();
     presetManager->getExtraStateInformation(&tree);
     tree.setProperty(presetNameProperty, name, nullptr);
+    // The tree may still carry the directory of a state restored earlier.
+    if (const auto directory = presetManager->getCurrentPresetDirectoryName(); directory.isNotEmpty())
+        tree.setProperty(presetDirectoryProperty, directory, nullptr);
+    else
+        tree.removeProperty(presetDirectoryProperty, nullptr);
     tree.setProperty(presetModifiedProperty, presetManager->presetModified.load(), nullptr);
 
     if (auto xml = tree.createXml())
@@ -556,5 +564,5 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto restoredName = xml->getStringAttribute(presetNameProperty.toString());
     presetManager->setRestoredPresetName(restoredName);
     presetManager->presetModified = xml->getBoolAttribute(presetModifiedProperty.toString(), false);
-    presetManager->setPreset(restoredName, false);
+    presetManager->restorePreset(restoredName, xml->getStringAttribute(presetDirectoryProperty.toString()));
 }

@@ -16,6 +16,9 @@ constexpr int factoryFolder = 4;
 
 constexpr int readerPauseMs = 4;
 
+// The name of the DEFAULT preset, as listed.
+const juce::String defaultPresetName { "DEFAULT" };
+
 // The audio thread only touches these flags: they must never fall back to a lock.
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<Preset*>::is_always_lock_free);
@@ -33,6 +36,10 @@ juce::String afterFirstSlash(const juce::String& text)
 bool isSafePresetName(const juce::String& name)
 {
     if (name.trim().isEmpty())
+        return false;
+    // DEFAULT names the library's own preset (and a host state without a preset):
+    // a user preset of that name would stand in for it.
+    if (name.toUpperCase() == defaultPresetName)
         return false;
     if (name.containsAnyOf("/\\\"") || name.contains(".."))
         return false;
@@ -486,6 +493,31 @@ bool PresetManager::setPreset(juce::String name, bool apply)
     return true;
 }
 
+bool PresetManager::restorePreset(const juce::String& name, const juce::String& directoryName)
+{
+    const juce::ScopedLock sl(presetsLock);
+    Preset* preset = nullptr;
+    const auto upper = name.toUpperCase();
+    if (directoryName.isNotEmpty())
+        for (auto* candidate : presets)
+            if (candidate->name == upper && candidate->directory != nullptr
+                && candidate->directory->name == directoryName)
+            {
+                preset = candidate;
+                break;
+            }
+    // A state that names no directory (an older version's), or one whose preset is gone:
+    // the factory preset of that name before a user preset.
+    if (preset == nullptr)
+        preset = findPresetLocked(name, false);
+    if (preset == nullptr)
+        return false;
+    currentPreset = preset;
+    selectedPreset = preset;
+    headerNeedsUpdate = true;
+    return true;
+}
+
 bool PresetManager::setPreset(Preset* preset)
 {
     if (preset == nullptr)
@@ -618,15 +650,24 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
     removeFileFromLegacyLocationIfNeeded(name);
     retrieveUserPresets();
 
-    // Saving over the current preset: the file now holds the current state.
+    // The preset just written becomes current, whatever else shares its name (a
+    // factory preset, another file of the same name in the legacy folder). Saving over
+    // the current preset: the file now holds the current state.
+    Preset* saved = nullptr;
     {
         const juce::ScopedLock sl(presetsLock);
-        if (auto* current = currentPreset.load(); current != nullptr && current->isUser() && current->file == file)
+        for (auto* preset : presets)
+            if (preset->isUser() && preset->file == file)
+                saved = preset;
+        if (saved != nullptr && saved == currentPreset.load())
         {
             presetModified = false;
             headerNeedsUpdate = true;
+            saved = nullptr;
         }
     }
+    if (saved != nullptr)
+        setPreset(saved);
     return true;
 }
 
@@ -794,6 +835,14 @@ juce::String PresetManager::getCurrentPresetName()
     return {};
 }
 
+juce::String PresetManager::getCurrentPresetDirectoryName()
+{
+    const juce::ScopedLock sl(presetsLock);
+    if (auto* preset = currentPreset.load(); preset != nullptr && preset->directory != nullptr)
+        return preset->directory->name;
+    return {};
+}
+
 std::vector<juce::String> PresetManager::getPresetCategories(const Preset* preset)
 {
     const juce::ScopedLock sl(presetsLock);
@@ -868,6 +917,10 @@ Preset* PresetManager::findPresetLocked(const juce::String& name, bool preferUse
     {
         if (preset->name != upper)
             continue;
+        // The name DEFAULT is the library's DEFAULT preset, even beside a user file
+        // of that name that an older version saved.
+        if (preset->isDefault())
+            return preset;
         if (first == nullptr)
             first = preset;
         if (preferUser && preset->isUser())

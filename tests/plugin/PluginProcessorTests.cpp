@@ -1,6 +1,7 @@
 // The processor built in the test: host parameters, queued writes, undo and randomise,
 // host state, block slicing and chunking, the timer's hand-offs.
 #include "plugin/PluginTestSupport.h"
+#include "presets/PresetManagerTestSupport.h"
 
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
@@ -443,6 +444,53 @@ TEST(PluginProcessorState, PresetNameRules)
     EXPECT_EQ(defaultXml->getStringAttribute("PresetName"), "Default");
     restore(none, *defaultXml);
     EXPECT_EQ(none.presetManager->getCurrentPresetName(), "DEFAULT");
+}
+
+TEST(PluginProcessorState, TheCurrentPresetIsRestoredFactoryOrUser)
+{
+    presettest::TemporaryHome home;
+    ProbeProcessor first;
+    // A user file named like DEFAULT, as an older version could save it.
+    home.presetsFolder().getChildFile("Default.chprs").replaceWithText(presettest::presetText({ { "DryWet", 1 } }));
+    first.presetManager->retrieveUserPresets();
+    ASSERT_TRUE(first.presetManager->setPreset("Default", true));
+    ASSERT_TRUE(first.presetManager->currentPreset.load()->isDefault());
+    const auto defaultState = stateOf(first);
+
+    setPlain(first, Id::DryWet, 12.0f);
+    ASSERT_TRUE(first.presetManager->savePresetAs("Rainbow", {}));
+    ASSERT_TRUE(first.presetManager->currentPreset.load()->isUser());
+    const auto userState = stateOf(first);
+
+    Preset* factoryRainbow = nullptr;
+    for (auto* preset : first.presetManager->presets)
+        if (preset->name == "RAINBOW" && !preset->isUser())
+            factoryRainbow = preset;
+    ASSERT_NE(factoryRainbow, nullptr);
+    ASSERT_TRUE(first.presetManager->setPreset(factoryRainbow));
+    const auto factoryState = stateOf(first);
+
+    struct Case
+    {
+        const char* name;
+        const juce::MemoryBlock& state;
+        int kind;
+        float dryWet;
+    };
+    const Case cases[] = {
+        { "DEFAULT", defaultState, Preset::defaultPreset, 50.0f },
+        { "user RAINBOW", userState, Preset::userPreset, 12.0f },
+        { "factory RAINBOW", factoryState, Preset::archivePreset, 50.0f },
+    };
+    ProbeProcessor second;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        second.setStateInformation(c.state.getData(), static_cast<int>(c.state.getSize()));
+        ASSERT_NE(second.presetManager->currentPreset.load(), nullptr);
+        EXPECT_EQ(second.presetManager->currentPreset.load()->presetKind, c.kind);
+        EXPECT_NEAR(second.getParameterValue(Id::DryWet), c.dryWet, 1.0e-4f) << "the stored values";
+    }
 }
 
 // --- the audio block ---------------------------------------------------------------------

@@ -514,19 +514,53 @@ TEST_F(PresetManagerTest, SavingOverALinkedPresetWritesTheLinksTarget)
     EXPECT_EQ(filesIn(elsewhere), (std::vector<juce::String> { "Absolute.chprs", "Relative.chprs" }));
 }
 
-TEST_F(PresetManagerTest, AUserPresetNamedLikeAFactoryPresetIsTheOneAppliedByName)
+TEST_F(PresetManagerTest, AFactoryAndAUserPresetOfOneNameEachLandWhereTheUserWas)
 {
+    // A user file named like the DEFAULT preset, as an older version could save it.
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("Default.chprs").replaceWithText(presetText({ { "DryWet", 1 } }));
     ArchiveLibrary library(smallArchive(), "Rainbow");
     library.init();
     auto& manager = *library.manager;
+    auto* factoryRainbow = manager.currentPreset.load();
+    ASSERT_FALSE(factoryRainbow->isUser());
 
+    // DEFAULT is reserved, and its name always finds the DEFAULT preset.
+    for (const char* name : { "Default", "DEFAULT", "default" })
+        EXPECT_FALSE(manager.savePresetAs(name, {})) << name;
+    ASSERT_TRUE(manager.setPreset("Default", true));
+    EXPECT_TRUE(manager.currentPreset.load()->isDefault());
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 50.0);
+    for (const char* directory : { "", "ALL" })
+    {
+        manager.setPreset("Alpha", true);
+        EXPECT_TRUE(manager.restorePreset("Default", directory));
+        EXPECT_TRUE(manager.currentPreset.load()->isDefault()) << directory;
+    }
+
+    // Save-as applies the file it has just written, not the factory preset of that name.
     setValue(library.delegate.state, "DryWet", 12);
     ASSERT_TRUE(manager.savePresetAs("Rainbow", {}));
-    library.delegate.state = makeDefaultState();
+    auto* userRainbow = manager.currentPreset.load();
+    ASSERT_NE(userRainbow, nullptr);
+    EXPECT_TRUE(userRainbow->isUser());
+    EXPECT_EQ(userRainbow->file, home.presetsFolder().getChildFile("Rainbow.chprs"));
+    EXPECT_FALSE(manager.presetModified);
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 12.0);
 
+    // A host state names the directory beside the name; one without it takes the factory preset.
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", "FACTORY"));
+    EXPECT_EQ(manager.currentPreset.load(), factoryRainbow);
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", "USER"));
+    EXPECT_EQ(manager.currentPreset.load(), userRainbow);
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", ""));
+    EXPECT_EQ(manager.currentPreset.load(), factoryRainbow);
+    EXPECT_EQ(manager.getCurrentPresetDirectoryName(), "FACTORY");
+
+    // Applying by name prefers the user preset.
+    library.delegate.state = makeDefaultState();
     ASSERT_TRUE(manager.setPreset("Rainbow", true));
-    ASSERT_NE(manager.currentPreset.load(), nullptr);
-    EXPECT_TRUE(manager.currentPreset.load()->isUser());
+    EXPECT_EQ(manager.currentPreset.load(), userRainbow);
     EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 12.0);
 
     // A new instance still starts with the factory preset.
@@ -554,8 +588,9 @@ TEST_F(PresetManagerTest, CurrentAndSelectedFollowTheRebuildAndAreClearedByDelet
     EXPECT_TRUE(manager.setPreset("MINE", true));
     auto contains = [&](Preset* p) { return std::find(manager.presets.begin(), manager.presets.end(), p) != manager.presets.end(); };
 
-    // Another save rebuilds every user preset: current and selected move to the new objects.
-    ASSERT_TRUE(manager.savePresetAs("Other", {}));
+    // A rebuild makes new user preset objects: current and selected move to them.
+    home.presetsFolder().getChildFile("Other.chprs").replaceWithText(presetText({}));
+    manager.retrieveUserPresets();
     ASSERT_NE(manager.currentPreset.load(), nullptr);
     EXPECT_TRUE(contains(manager.currentPreset.load()));
     EXPECT_EQ(manager.currentPreset.load()->name, "MINE");
