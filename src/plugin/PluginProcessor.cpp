@@ -461,6 +461,9 @@ bool PluginProcessor::redo()
 void PluginProcessor::randomize()
 {
     const juce::ScopedLock lock(undoLock);
+    // Values the tree has not taken yet (the framework writes them on a timer) belong to
+    // the step before: written now, they stay out of the randomisation's own step.
+    treeState.copyState();
     undoManager.beginNewTransaction();
 
     for (const auto& [parameter, value] : kernel->randomize())

@@ -328,6 +328,15 @@ TEST(PluginProcessorUndo, RandomiseThenOneUndoRestoresEverything)
 
     EXPECT_TRUE(processor.redo());
     EXPECT_EQ(allValues(processor), randomised);
+
+    // A change the tree has not taken yet is not part of the randomisation's step.
+    ProbeProcessor fresh;
+    setPlain(fresh, Id::InputGain, 6.0f);
+    setPlain(fresh, Id::DryWet, 80.0f);
+    fresh.randomize();
+    ASSERT_TRUE(fresh.undo());
+    EXPECT_NEAR(fresh.getParameterValue(Id::InputGain), 6.0f, 1.0e-4f);
+    EXPECT_NEAR(fresh.getParameterValue(Id::DryWet), 80.0f, 1.0e-4f);
 }
 
 // --- host state ----------------------------------------------------------------------
