@@ -41,8 +41,10 @@ bool isSafePresetName(const juce::String& name)
     // a user preset of that name would stand in for it.
     if (name.toUpperCase() == defaultPresetName)
         return false;
-    if (name.containsAnyOf("/\\\"") || name.contains(".."))
+    if (name.containsAnyOf("/\\\""))
         return false;
+    // Without a separator only "." and ".." are paths; they and every other name that
+    // starts with a dot (a hidden file) are refused, while "Wow..." or "a..b" are names.
     if (name.startsWithChar('.') || name.startsWithChar('~'))
         return false;
     for (auto c : name)

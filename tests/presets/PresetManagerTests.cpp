@@ -373,7 +373,7 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     const auto before = filesIn(home.root);
     const auto presetsBefore = filesIn(home.presetsFolder());
 
-    const juce::String names[] = { "../escape", "a/b", "a\\b", "..", "x..y", ".hidden", "~home",
+    const juce::String names[] = { "../escape", "a/b", "a\\b", "..", ".", "...", ".hidden", "~home",
                                    "tab\tname", "say \"hi\"", juce::String("nul") + juce::String::charToString(1),
                                    "line\nbreak", juce::String("del") + juce::String::charToString(0x7f),
                                    juce::String("c1") + juce::String::charToString(0x85), "", "   ", "\t" };
@@ -386,6 +386,12 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     EXPECT_EQ(filesIn(home.presetsFolder()), presetsBefore);
     EXPECT_EQ(filesIn(home.productFolder()), (std::vector<juce::String> { "Presets" }));
     EXPECT_EQ(library.manager->presets.size(), 5u);
+
+    // Two dots inside a name are no path.
+    for (const char* name : { "Wow...", "a..b", "x..y" })
+        EXPECT_TRUE(library.manager->savePresetAs(name, {})) << name;
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Wow....chprs", "a..b.chprs", "x..y.chprs" }));
+    EXPECT_NE(findPreset(*library.manager, "WOW..."), nullptr);
 }
 
 TEST_F(PresetManagerTest, WithoutAUserFolderNothingIsListedSavedOrReRead)
