@@ -4,6 +4,7 @@
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/ResourcesManager.h"
+#include "presets/TextCase.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,7 +40,7 @@ bool isSafePresetName(const juce::String& name)
         return false;
     // DEFAULT names the library's own preset (and a host state without a preset):
     // a user preset of that name would stand in for it.
-    if (name.toUpperCase() == defaultPresetName)
+    if (TextCase::toUpper(name) == defaultPresetName)
         return false;
     if (name.containsAnyOf("/\\\""))
         return false;
@@ -147,9 +148,9 @@ juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::
     juce::Array<juce::File> result;
     if (!folder.isDirectory())
         return result;
-    const auto upper = name.toUpperCase();
+    const auto upper = TextCase::toUpper(name);
     for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
-        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
+        if (TextCase::toUpper(file.getFileNameWithoutExtension()) == upper)
             result.add(file);
     return result;
 }
@@ -301,7 +302,7 @@ void PresetManager::loadFactoryPresetsFromArchive()
 
         if (path.endsWithChar('/'))
         {
-            const auto name = afterFirstSlash(path.dropLastCharacters(1).toUpperCase());
+            const auto name = TextCase::toUpper(afterFirstSlash(path.dropLastCharacters(1)));
             current = new PresetDirectory(PackInfo::DirectoryType::Folder, name);
             directories.push_back(current);
             continue;
@@ -319,8 +320,7 @@ void PresetManager::loadFactoryPresetsFromArchive()
 
         if (isPreset)
         {
-            const auto name = afterFirstSlash(afterFirstSlash(path.dropLastCharacters(ext.length() + 1)))
-                                  .toUpperCase();
+            const auto name = TextCase::toUpper(afterFirstSlash(afterFirstSlash(path.dropLastCharacters(ext.length() + 1))));
             auto document = PresetParser::makeDocument(stream->readEntireStreamAsString());
             auto categories = parser->categoriesFromPreset(document.get());
             presets.push_back(new Preset(index, name, current, { current->name }, categories));
@@ -357,7 +357,7 @@ void PresetManager::loadFactoryPresetsFromFolder()
         {
             if (file.getFileName().matchesWildcard(pattern, true))
             {
-                presets.push_back(new Preset(file, file.getFileNameWithoutExtension().toUpperCase(), directory,
+                presets.push_back(new Preset(file, TextCase::toUpper(file.getFileNameWithoutExtension()), directory,
                                              { directory->name }, {}));
             }
             else if (file.getFileName() == "packInfo.plist")
@@ -394,7 +394,7 @@ void PresetManager::retrieveUserPresets()
 
         for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
         {
-            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+            const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
             names.add(name);
             readFile(file, name);
         }
@@ -404,7 +404,7 @@ void PresetManager::retrieveUserPresets()
         {
             for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
             {
-                const auto name = file.getFileNameWithoutExtension().toUpperCase();
+                const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
                 if (!names.contains(name))
                     readFile(file, name);
             }
@@ -499,7 +499,7 @@ bool PresetManager::restorePreset(const juce::String& name, const juce::String& 
 {
     const juce::ScopedLock sl(presetsLock);
     Preset* preset = nullptr;
-    const auto upper = name.toUpperCase();
+    const auto upper = TextCase::toUpper(name);
     if (directoryName.isNotEmpty())
         for (auto* candidate : presets)
             if (candidate->name == upper && candidate->directory != nullptr
@@ -589,7 +589,7 @@ void PresetManager::parameterHasChanged()
 std::vector<Preset*> PresetManager::filterPresets()
 {
     const juce::String group = selectedDirectory != nullptr ? selectedDirectory->name : juce::String("ALL");
-    const auto search = searchText.toLowerCase();
+    const auto search = TextCase::toLower(searchText);
 
     std::vector<Preset*> result;
     const juce::ScopedLock sl(presetsLock);
@@ -605,7 +605,7 @@ std::vector<Preset*> PresetManager::filterPresets()
             if (!matches)
                 continue;
         }
-        if (search.isEmpty() || preset->name.toLowerCase().contains(search))
+        if (search.isEmpty() || TextCase::toLower(preset->name).contains(search))
             result.push_back(preset);
     }
     return result;
@@ -913,7 +913,7 @@ void PresetManager::runCategoryReader()
 
 Preset* PresetManager::findPresetLocked(const juce::String& name, bool preferUser) const
 {
-    const auto upper = name.toUpperCase();
+    const auto upper = TextCase::toUpper(name);
     Preset* first = nullptr;
     for (auto* preset : presets)
     {

@@ -10,9 +10,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <clocale>
 #include <csignal>
 #include <filesystem>
 #include <chrono>
+#include <string>
 #include <thread>
 
 using namespace presettest;
@@ -308,6 +310,35 @@ TEST_F(PresetManagerTest, FilterPresets)
     manager.selectedCategories = {};
     manager.searchText = {};
     EXPECT_EQ(namesOf(manager.filterPresets()), (std::vector<juce::String> { "MINE" }));
+}
+
+TEST_F(PresetManagerTest, AccentedNamesListSearchAndMarkAlikeInEveryLocale)
+{
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile(juce::String::fromUTF8("été.chprs")).replaceWithText(presetText({}));
+    const auto previous = std::string(std::setlocale(LC_ALL, nullptr));
+    for (const char* locale : { "C", "C.UTF-8" })
+    {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        ArchiveLibrary library(smallArchive());
+        library.init();
+        auto& manager = *library.manager;
+        const auto upper = juce::String::fromUTF8("ÉTÉ");
+        auto* summer = findPreset(manager, upper);
+        ASSERT_NE(summer, nullptr);
+        for (const char* search : { "ÉTÉ", "été", "Été" })
+        {
+            manager.searchText = juce::String::fromUTF8(search);
+            EXPECT_EQ(namesOf(manager.filterPresets()), (std::vector<juce::String> { upper })) << search;
+        }
+        manager.retrieveFavoritePresets("USER/" + upper + "\n");
+        EXPECT_TRUE(summer->isFavorite);
+        EXPECT_TRUE(manager.setPreset(juce::String::fromUTF8("été"), true));
+        EXPECT_EQ(manager.currentPreset.load(), summer);
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST_F(PresetManagerTest, SaveWritesTheFileListsThePresetAndOverwritesInPlace)
