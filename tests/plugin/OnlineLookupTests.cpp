@@ -27,6 +27,7 @@ struct Response
     int status = 200;
     std::string body;
     int delayMs = 0; ///< before answering
+    bool announceLength = true; ///< a Content-Length header (else the body ends with the connection)
 };
 
 /** Answers each connection with handler(request target); records the targets. */
@@ -110,8 +111,10 @@ private:
         if (stopping)
             return;
 
-        const auto text = "HTTP/1.1 " + std::to_string(response.status) + " Whatever\r\nContent-Length: "
-                          + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+        const auto length = response.announceLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n"
+                                                    : std::string();
+        const auto text = "HTTP/1.1 " + std::to_string(response.status) + " Whatever\r\n" + length
+                          + "Connection: close\r\n\r\n" + response.body;
         ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
     }
 
@@ -159,6 +162,41 @@ TEST_F(OnlineLookupTest, RequestsBothPathsInOrderAndKeepsTheBodiesAsTheyCome)
     const std::vector<std::string> expected { "GET /version?product=tlvnchorus", "GET /help?product=tlvnchorus" };
     EXPECT_EQ(server.targets(), expected);
     EXPECT_FALSE(lookup.start()) << "the lookup runs once";
+}
+
+TEST_F(OnlineLookupTest, ABodyBeyondTheBoundIsNoAnswer)
+{
+    const auto bound = static_cast<size_t>(OnlineLookup::maxBodyBytes);
+    struct Case
+    {
+        const char* name;
+        size_t versionBytes;
+        bool announced;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "at the bound", bound, true, true },
+        { "one byte more", bound + 1, true, false },
+        { "300 kB, announced", 300000, true, false },
+        { "300 kB, not announced", 300000, false, false },
+        { "at the bound, not announced", bound, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string version(c.versionBytes, '7');
+        LoopbackServer server([&](const std::string& target)
+                              {
+                                  if (target.rfind("/version", 0) == 0)
+                                      return Response { 200, version, 0, c.announced };
+                                  return Response { 200, "https://example.test/help", 0, c.announced };
+                              });
+        OnlineLookup lookup(server.address(), "tlvnchorus");
+        ASSERT_TRUE(lookup.start());
+        ASSERT_TRUE(waitUntilFinished(lookup));
+        EXPECT_EQ(lookup.getLatestVersion().toStdString(), c.kept ? version : std::string());
+        EXPECT_EQ(lookup.getHelpAddress(), "https://example.test/help") << "the second request still runs";
+    }
 }
 
 TEST_F(OnlineLookupTest, ServerDownLeavesBothTextsEmpty)
