@@ -346,6 +346,25 @@ TEST(ChorusDSPKernel, SubnormalTailsFlushToSilenceAndTheModeIsRestored)
             ASSERT_EQ(x, 0.0f);
 }
 
+TEST(ChorusDSPKernel, AutomationBeforeTheFirstBlockGlidesFromTheLoadedValue)
+{
+    // A host state loaded before activation (DryWet 100: only the wet path, silent for
+    // the first 64 samples), then automation towards 0 before the first block: the glide
+    // starts from 100, not from the default 50 (where the dry signal is at full level).
+    ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f } });
+    rig.kernel->setParameter(Id::DryWet, 0.0f);
+    const Stereo in = ChorusTestRig::noise(2048);
+    const Stereo out = rig.run(in, 2048);
+    for (int c = 0; c < 2; ++c)
+    {
+        // The dry gain rises from 0 (from 1 when the glide starts at the default).
+        for (size_t i = 0; i < 32; ++i)
+            EXPECT_LE(std::fabs(out[c][i]), 0.1f * std::fabs(in[c][i])) << c << " " << i;
+        for (size_t i = 960; i < 2048; ++i)
+            ASSERT_EQ(out[c][i], in[c][i]) << "dry once the glide has ended, " << c << " " << i;
+    }
+}
+
 TEST(ChorusDSPKernel, ParameterChangesRampWithoutClicks)
 {
     // Every rampable parameter moving at once keeps the output bounded and finite; a sweep of
