@@ -8,7 +8,7 @@
 BiquadFilter::BiquadFilter(BiquadFilterType filterType, int filterOrder, int filterMaxOrder)
     : type(filterType), order(filterOrder), maxOrder(filterMaxOrder)
 {
-    coefficients.sampleRate = 44100.0f;
+    coefficients.sampleRate = 44100.0;
 }
 
 BiquadFilter::~BiquadFilter()
@@ -20,10 +20,10 @@ BiquadFilter::~BiquadFilter()
 void BiquadFilter::init(int newChannels, double newSampleRate)
 {
     ProcessBlock::init(newChannels, newSampleRate);
-    if (static_cast<float>(newSampleRate) != coefficients.sampleRate)
+    if (newSampleRate != coefficients.sampleRate)
     {
         dirty = true;
-        coefficients.sampleRate = static_cast<float>(newSampleRate);
+        coefficients.sampleRate = newSampleRate;
     }
     for (auto& state : states)
         SignalProcessing::biquad_destroyState(state.release());
@@ -111,7 +111,7 @@ void BiquadFilter::processFilterChannels(float* const* buffers, int channelCount
         return;
     }
     updateCoefficients(frequency, resonance, gain);
-    const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
+    const double packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
     for (int stage = 0; stage < order; ++stage)
     {
         // Every state comes from SignalProcessing::biquad_createState.
@@ -127,7 +127,7 @@ void BiquadFilter::processFilter(float* buffer, unsigned long n, unsigned long c
                                  float resonance, float gain)
 {
     updateCoefficients(frequency, resonance, gain);
-    const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
+    const double packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
     for (int stage = 0; stage < order; ++stage)
     {
         BiquadState& state = getState(channel, stage);
