@@ -50,13 +50,16 @@ void BiquadFilter::setType(BiquadFilterType newType)
     clear();
 }
 
-void BiquadFilter::setOrder(int newOrder)
+bool BiquadFilter::setOrder(int newOrder)
 {
+    if (newOrder < 0 || newOrder > maxOrder)
+        return false;
     if (!states.empty() && newOrder < order)
-        for (int stage = std::max(newOrder, 0); stage < order; ++stage)
+        for (int stage = newOrder; stage < order; ++stage)
             for (int channel = 0; channel < channels; ++channel)
                 getState(static_cast<unsigned long>(channel), stage).clear();
     order = newOrder;
+    return true;
 }
 
 BiquadState& BiquadFilter::getState(unsigned long channel, int stage) const

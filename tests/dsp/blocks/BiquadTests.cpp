@@ -262,6 +262,23 @@ TEST(BiquadFilter, TypeChangesAndLowerOrdersDropTheHistory)
     EXPECT_EQ(energy(lowered.run(silence)), 0.0);
 }
 
+TEST(BiquadFilter, AnOrderBeyondItsStagesIsRefusedWhereItIsSet)
+{
+    BiquadFilter filter(BiquadFilterType::LowPass, 1, 2);
+    filter.init(2, 48000.0);
+    for (int order : { 3, -1 })
+    {
+        SCOPED_TRACE(order);
+        filter.setOrder(order);
+        EXPECT_EQ(filter.getOrder(), 1);
+        std::vector<float> signal(256, 1.0f);
+        EXPECT_NO_THROW(filter.processFilter(signal.data(), signal.size(), 1, 1000.0f, 0.0f, 0.0f));
+    }
+    EXPECT_TRUE(filter.setOrder(2));
+    EXPECT_EQ(filter.getOrder(), 2);
+    EXPECT_TRUE(filter.setOrder(0));
+}
+
 TEST(BiquadFilter, BothChannelsAtOnceMatchOneChannelAtATime)
 {
     std::vector<float> left(1000), right(1000);
