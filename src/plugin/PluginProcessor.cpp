@@ -97,8 +97,7 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
       treeState(*this, &undoManager, parametersType, createParameterLayout(kernelIn->getParameters())),
       presetManager(presetManagerIn),
       productId(std::move(productIdIn)),
-      appProperties(std::make_unique<AppProperties>()),
-      onlineLookup(getAPIPath(), productId)
+      appProperties(std::make_unique<AppProperties>())
 {
     timeBase = juce::Time::getMillisecondCounterHiRes() * 10.0;
 
@@ -121,15 +120,14 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
 
     presetManager->init(this, kernel, treeState.copyState().createCopy());
     retrieveFavoritePresets();
-    // start() catches a failure to create the thread: the plug-in works without the lookup.
-    onlineLookup.start();
+    startOnlineLookup(getAPIPath());
 }
 
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
     historyClearer.cancelPendingUpdate();
-    onlineLookup.stop();
+    onlineLookup->stop();
     presetManager->saveFavoritePresets();
 
     for (auto* p : kernel->getParameters()->dspParameters)
@@ -147,14 +145,22 @@ juce::String PluginProcessor::getAPIPath()
     return juce::String(TOLVEN_WEB_SERVICE_URL);
 }
 
+void PluginProcessor::startOnlineLookup(const juce::String& address)
+{
+    // The lookup it replaces is cancelled and waited for by its destructor.
+    onlineLookup = std::make_unique<OnlineLookup>(address, productId);
+    // start() catches a failure to create the thread: the plug-in works without the lookup.
+    onlineLookup->start();
+}
+
 juce::String PluginProcessor::getLatestVersion() const
 {
-    return onlineLookup.getLatestVersion();
+    return onlineLookup->getLatestVersion();
 }
 
 juce::String PluginProcessor::getHelpAddress() const
 {
-    return onlineLookup.getHelpAddress();
+    return onlineLookup->getHelpAddress();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout(ParameterList* list)

@@ -163,6 +163,10 @@ protected:
         preset list. */
     void timerCallback() override;
 
+    /** [message thread] Starts the version and help lookup at address (empty: off),
+        replacing the one running; the constructor starts it at getAPIPath(). */
+    void startOnlineLookup(const juce::String& address);
+
     /** The moment of construction in tenths of a millisecond; MIDI event times count
         from it. */
     double timeBase = 0.0;
@@ -222,7 +226,8 @@ private:
         Audio thread only. */
     juce::MidiBuffer outgoingMidi;
 
-    OnlineLookup onlineLookup;
+    /** Made and started by startOnlineLookup; never null after construction. */
+    std::unique_ptr<OnlineLookup> onlineLookup;
     /** Declared after undoManager and treeState, so it is gone before them. */
     HistoryClearer historyClearer { *this };
 

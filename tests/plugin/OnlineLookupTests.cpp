@@ -1,6 +1,7 @@
 // The version and help lookup against a small HTTP server on the loopback address.
 #include "plugin/OnlineLookup.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PluginTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -257,9 +258,45 @@ TEST_F(OnlineLookupTest, OffOrWithoutAThreadNothingRunsAndNothingIsThrown)
     EXPECT_TRUE(noThread.getHelpAddress().isEmpty());
 }
 
-TEST_F(OnlineLookupTest, ThisBuildsProcessorUsesTheConfiguredAddress)
+namespace
 {
-    // The address is a build setting; the test configuration leaves it empty (off).
-    EXPECT_EQ(PluginProcessor::getAPIPath(), juce::String(TOLVEN_TEST_WEB_SERVICE_URL));
-    EXPECT_EQ(PluginProcessor::getProductIdentifierString(), "product");
+/** The product's processor with its lookup pointed at a test server. */
+class LookupProcessor : public ProbeProcessor
+{
+public:
+    explicit LookupProcessor(const juce::String& address) { startOnlineLookup(address); }
+};
+} // namespace
+
+TEST_F(OnlineLookupTest, TheProcessorsLookupAsksForItsProductAndKeepsTheAnswers)
+{
+    LoopbackServer server([](const std::string& target)
+                          {
+                              if (target.rfind("/version", 0) == 0)
+                                  return Response { 200, "1.7.0", 0 };
+                              return Response { 200, "https://example.test/help", 0 };
+                          });
+    LookupProcessor processor(server.address());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (processor.getHelpAddress().isEmpty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    EXPECT_EQ(processor.getLatestVersion(), "1.7.0");
+    EXPECT_EQ(processor.getHelpAddress(), "https://example.test/help");
+    const std::vector<std::string> expected { "GET /version?product=tlvnchorus", "GET /help?product=tlvnchorus" };
+    EXPECT_EQ(server.targets(), expected);
+}
+
+TEST_F(OnlineLookupTest, DestroyingTheProcessorCancelsItsLookup)
+{
+    LoopbackServer server([](const std::string&) { return Response { 200, "late", 60000 }; });
+    auto processor = std::make_unique<LookupProcessor>(server.address());
+    while (server.targets().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(processor->getLatestVersion().isEmpty());
+
+    const auto start = std::chrono::steady_clock::now();
+    processor.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(server.targets().size(), 1u);
 }
