@@ -127,6 +127,9 @@ public:
 
     /** [any thread] Queued writes are accepted (no state replacement is running). */
     bool areWritesEnabled() const { return replacementsRunning.load(std::memory_order_acquire) == 0; }
+    /** [any thread] How many state replacements have begun and not yet ended, on all
+        threads (one waiting for another's to end counts). */
+    int getStateReplacementsRunning() const { return replacementsRunning.load(std::memory_order_acquire); }
 
     /** [any thread] The lookup's results; empty until they have arrived. */
     juce::String getLatestVersion() const;

@@ -250,22 +250,28 @@ TEST(PluginProcessorQueue, OverlappingReplacementsOnTwoThreadsLeaveWritesEnabled
     ProbeProcessor processor;
 
     // The message thread's replacement pauses inside itself until the host thread's
-    // replacement has begun, then ends first: the order in which a remembered flag
-    // would be restored wrongly.
-    juce::WaitableEvent insideFirst, hostStarted;
+    // replacement has begun (and waits for the first to end), then ends first: the order
+    // in which a remembered flag would be restored wrongly.
+    juce::WaitableEvent insideFirst;
     struct Pause : juce::AudioProcessorValueTreeState::Listener
     {
+        ProbeProcessor* processor = nullptr;
         juce::WaitableEvent* inside = nullptr;
         std::atomic<bool> armed { true };
+        bool overlapped = false;
         void parameterChanged(const juce::String&, float) override
         {
             if (armed.exchange(false))
             {
                 inside->signal();
-                juce::Thread::sleep(200); // the host thread now waits at the tree's lock
+                const auto end = juce::Time::getMillisecondCounter() + 10000;
+                while (processor->getStateReplacementsRunning() < 2 && juce::Time::getMillisecondCounter() < end)
+                    std::this_thread::yield();
+                overlapped = processor->getStateReplacementsRunning() == 2;
             }
         }
     } pause;
+    pause.processor = &processor;
     pause.inside = &insideFirst;
     processor.treeState.addParameterListener("DelayTime", &pause);
 
@@ -276,12 +282,12 @@ TEST(PluginProcessorQueue, OverlappingReplacementsOnTwoThreadsLeaveWritesEnabled
     std::thread host([&]
                      {
                          insideFirst.wait(5000);
-                         hostStarted.signal();
                          processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
                      });
     processor.replaceTreeState(changed);
     host.join();
     processor.treeState.removeParameterListener("DelayTime", &pause);
+    EXPECT_TRUE(pause.overlapped) << "the host thread's replacement began inside the first";
 
     EXPECT_TRUE(processor.areWritesEnabled());
     processor.setParameterValue(Id::DelayTime, 21.0f, -1);
@@ -337,6 +343,32 @@ TEST(PluginProcessorUndo, RandomiseThenOneUndoRestoresEverything)
     ASSERT_TRUE(fresh.undo());
     EXPECT_NEAR(fresh.getParameterValue(Id::InputGain), 6.0f, 1.0e-4f);
     EXPECT_NEAR(fresh.getParameterValue(Id::DryWet), 80.0f, 1.0e-4f);
+}
+
+TEST(PluginProcessorUndo, DestroyedWithHistoryPendingChangesAndAPendingClear)
+{
+    // Undo and redo steps, a change the tree has not taken yet, and a history clear that
+    // a host-thread restore handed to the message thread: destruction copes with all of
+    // them, and the clear's message, delivered afterwards, finds nothing to run.
+    for (int variant = 0; variant < 3; ++variant)
+    {
+        SCOPED_TRACE(variant);
+        auto processor = std::make_unique<ProbeProcessor>();
+        const auto saved = stateOf(*processor);
+        processor->randomize();
+        processor->randomize();
+        ASSERT_TRUE(processor->undo());
+        setPlain(*processor, Id::DelayTime, 9.0f);
+        if (variant > 0)
+        {
+            std::thread host([&] { processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize())); });
+            host.join();
+        }
+        if (variant > 1)
+            setPlain(*processor, Id::Feedback, 0.25f);
+        processor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
 }
 
 // --- host state ----------------------------------------------------------------------
@@ -673,8 +705,6 @@ TEST(PluginProcessorFavourites, ADamagedSettingsFileLeavesTheFlagsAlone)
 TEST(PluginProcessorBlock, WhatTheHostIsTold)
 {
     ProbeProcessor processor;
-    // The undo manager outlives the parameter tree that points at it: declared first.
-    EXPECT_LT(reinterpret_cast<const char*>(&processor.undoManager), reinterpret_cast<const char*>(&processor.treeState));
     EXPECT_EQ(processor.treeState.undoManager, &processor.undoManager);
 
     EXPECT_EQ(processor.getName(), "TOLVEN Chorus");
