@@ -358,9 +358,10 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
         treeState.replaceState(tree);
     }
 
-    // The processor's own clear (with the write-back before it) touches the undo manager
-    // outside that lock, so it runs only where the message thread cannot run at the same
-    // time (on it, or holding its lock), since the editor uses the undo manager there.
+    // The processor's own clear (with the write-back before it) empties the history
+    // outside the tree's lock, which the framework's own write-back timer on the message
+    // thread holds instead of undoLock: so it runs only where the message thread cannot
+    // run at the same time (on it, or holding its lock).
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         clearUndoHistoryNow();

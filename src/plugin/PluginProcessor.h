@@ -188,8 +188,9 @@ private:
     };
 
     /** Clears the undo history for a state that another thread replaced: the undo
-        manager is not thread-safe and the editor uses it on the message thread, so the
-        clear is handed over (triggerAsyncUpdate is safe on any thread) and runs there.
+        manager is not thread-safe, and the framework's write-back timer uses it on the
+        message thread under the tree's lock but not under undoLock, so the clear is
+        handed over (triggerAsyncUpdate is safe on any thread) and runs there.
         Cancelled by the processor's destructor. */
     class HistoryClearer final : public juce::AsyncUpdater
     {
