@@ -18,7 +18,7 @@ constexpr int factoryFolder = 4;
 constexpr int readerPauseMs = 4;
 
 // The name of the DEFAULT preset, as listed.
-const juce::String defaultPresetName { "DEFAULT" };
+const juce::String defaultPresetListName { "DEFAULT" };
 
 // The audio thread only touches these flags: they must never fall back to a lock.
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -40,7 +40,7 @@ bool isSafePresetName(const juce::String& name)
         return false;
     // DEFAULT names the library's own preset (and a host state without a preset):
     // a user preset of that name would stand in for it.
-    if (TextCase::toUpper(name) == defaultPresetName)
+    if (TextCase::toUpper(name) == defaultPresetListName)
         return false;
     if (name.containsAnyOf("/\\\""))
         return false;
