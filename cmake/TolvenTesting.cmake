@@ -1,5 +1,5 @@
 # tolven_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>]
-#                 [STRESS] [JUCE_MAIN] [LABELS <labels...>] [TIMEOUT <seconds>])
+#                 [STRESS] [JUCE_MAIN] [USER_FOLDERS] [LABELS <labels...>] [TIMEOUT <seconds>])
 #
 # One GoogleTest executable registered as one CTest test.
 #   STRESS     a multi-threaded stress test: also built and run in the
@@ -9,9 +9,12 @@
 #              The main is built on the JUCE copy the test links: tolven_juce, or
 #              tolven_juce_host when LIBS names it (the two never meet in one
 #              executable).
+#   USER_FOLDERS  the program touches the preset folders or the settings file: it
+#              stops at start unless HOME is inside the build or a temporary folder
+#              (CTest gives every test its own HOME in the build folder).
 # In the sanitizer configurations only the tests that belong there are built.
 function(tolven_add_test)
-    cmake_parse_arguments(T "STRESS;JUCE_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "STRESS;JUCE_MAIN;USER_FOLDERS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(TOLVEN_SANITIZER STREQUAL "fuzz")
         return()
     endif()
@@ -22,6 +25,10 @@ function(tolven_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest tolven_warnings)
     target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+    if(T_USER_FOLDERS)
+        target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/UserFoldersGuard.cpp")
+        target_compile_definitions(${T_NAME} PRIVATE TOLVEN_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    endif()
     if(T_JUCE_MAIN AND "tolven_juce_host" IN_LIST T_LIBS)
         target_link_libraries(${T_NAME} PRIVATE tolven_juce_host_test_main)
     elseif(T_JUCE_MAIN)

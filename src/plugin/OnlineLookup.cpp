@@ -102,10 +102,22 @@ juce::String OnlineLookup::fetch(const juce::String& path)
     juce::String body;
     if (stream.connect(nullptr))
     {
-        body = stream.readEntireStreamAsString();
+        // At most maxBodyBytes are read: a longer body (announced or not) is no answer,
+        // and a service cannot make the host keep an endless one.
+        juce::MemoryOutputStream received;
+        bool tooLong = stream.getTotalLength() > maxBodyBytes;
+        char chunk[1024];
+        while (!tooLong && !stream.isExhausted())
+        {
+            const int n = stream.read(chunk, static_cast<int>(sizeof(chunk)));
+            if (n <= 0)
+                break;
+            received.write(chunk, static_cast<size_t>(n));
+            tooLong = received.getDataSize() > static_cast<size_t>(maxBodyBytes);
+        }
         // A body cut short by the time limit or a cancel is not the service's answer.
-        if (stream.isError())
-            body.clear();
+        if (!tooLong && !stream.isError())
+            body = received.toString();
     }
 
     const std::lock_guard<std::mutex> lock(mutex);

@@ -13,7 +13,8 @@
     The version and help lookup of one processor: two GET requests to the maker's web
     service, each the base address, a fixed path and one query parameter carrying the
     product identifier; the two response bodies are kept as they come (no trimming, no
-    status check). The second request starts after the first has ended.
+    status check), up to maxBodyBytes: a longer body counts as no answer. The second
+    request starts after the first has ended.
 
     The lookup runs once on a thread of its own. Each request has a short time limit, and
     stop() (also run by the destructor) cancels a request in flight, so destroying the
@@ -66,6 +67,8 @@ public:
     static Launcher asyncLauncher();
 
     static constexpr int defaultTimeoutMs = 3000;
+    /** The longest body kept: a version text or an address fits many times over. */
+    static constexpr int maxBodyBytes = 4096;
 
 private:
     /** [lookup thread] The body of one request, or empty on failure or cancellation. */

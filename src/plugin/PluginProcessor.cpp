@@ -21,6 +21,9 @@ namespace
 const juce::Identifier parametersType { "Parameters" };
 const juce::Identifier presetNameProperty { "PresetName" };
 const juce::Identifier presetModifiedProperty { "HasPresetBeenModified" };
+// The current preset's directory beside its name: a factory and a user preset may share
+// a name. States without it (older versions) still load.
+const juce::Identifier presetDirectoryProperty { "PresetDirectory" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 
@@ -94,8 +97,7 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
       treeState(*this, &undoManager, parametersType, createParameterLayout(kernelIn->getParameters())),
       presetManager(presetManagerIn),
       productId(std::move(productIdIn)),
-      appProperties(std::make_unique<AppProperties>()),
-      onlineLookup(getAPIPath(), productId)
+      appProperties(std::make_unique<AppProperties>())
 {
     timeBase = juce::Time::getMillisecondCounterHiRes() * 10.0;
 
@@ -118,15 +120,14 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
 
     presetManager->init(this, kernel, treeState.copyState().createCopy());
     retrieveFavoritePresets();
-    // start() catches a failure to create the thread: the plug-in works without the lookup.
-    onlineLookup.start();
+    startOnlineLookup(getAPIPath());
 }
 
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
     historyClearer.cancelPendingUpdate();
-    onlineLookup.stop();
+    onlineLookup->stop();
     presetManager->saveFavoritePresets();
 
     for (auto* p : kernel->getParameters()->dspParameters)
@@ -144,14 +145,22 @@ juce::String PluginProcessor::getAPIPath()
     return juce::String(TOLVEN_WEB_SERVICE_URL);
 }
 
+void PluginProcessor::startOnlineLookup(const juce::String& address)
+{
+    // The lookup it replaces is cancelled and waited for by its destructor.
+    onlineLookup = std::make_unique<OnlineLookup>(address, productId);
+    // start() catches a failure to create the thread: the plug-in works without the lookup.
+    onlineLookup->start();
+}
+
 juce::String PluginProcessor::getLatestVersion() const
 {
-    return onlineLookup.getLatestVersion();
+    return onlineLookup->getLatestVersion();
 }
 
 juce::String PluginProcessor::getHelpAddress() const
 {
-    return onlineLookup.getHelpAddress();
+    return onlineLookup->getHelpAddress();
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout(ParameterList* list)
@@ -342,12 +351,17 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
     replacementsRunning.fetch_add(1, std::memory_order_acq_rel);
 
     kernel->requestClear();
-    // The framework's replaceState clears the history itself, under the tree's own lock.
-    treeState.replaceState(tree);
+    {
+        // The framework's replaceState clears the history itself, under the tree's own
+        // lock; undoLock keeps the message thread's undo, redo and randomize out meanwhile.
+        const juce::ScopedLock lock(undoLock);
+        treeState.replaceState(tree);
+    }
 
-    // The processor's own clear (with the write-back before it) touches the undo manager
-    // outside that lock, so it runs only where the message thread cannot run at the same
-    // time (on it, or holding its lock), since the editor uses the undo manager there.
+    // The processor's own clear (with the write-back before it) empties the history
+    // outside the tree's lock, which the framework's own write-back timer on the message
+    // thread holds instead of undoLock: so it runs only where the message thread cannot
+    // run at the same time (on it, or holding its lock).
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     if (messageManager == nullptr || messageManager->currentThreadHasLockedMessageManager())
         clearUndoHistoryNow();
@@ -359,6 +373,7 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
 
 void PluginProcessor::clearUndoHistoryNow()
 {
+    const juce::ScopedLock lock(undoLock);
     // Values that the host's 0.001 grid moved are written back into the tree now, so that
     // they do not land in the undo history that a new state starts without.
     treeState.copyState();
@@ -437,6 +452,7 @@ void PluginProcessor::forceParameterRefresh(int index)
 
 bool PluginProcessor::undo()
 {
+    const juce::ScopedLock lock(undoLock);
     // Changes not yet written into the tree join the current transaction first.
     treeState.copyState();
     return undoManager.canUndo() && undoManager.undo();
@@ -444,12 +460,17 @@ bool PluginProcessor::undo()
 
 bool PluginProcessor::redo()
 {
+    const juce::ScopedLock lock(undoLock);
     treeState.copyState();
     return undoManager.canRedo() && undoManager.redo();
 }
 
 void PluginProcessor::randomize()
 {
+    const juce::ScopedLock lock(undoLock);
+    // Values the tree has not taken yet (the framework writes them on a timer) belong to
+    // the step before: written now, they stay out of the randomisation's own step.
+    treeState.copyState();
     undoManager.beginNewTransaction();
 
     for (const auto& [parameter, value] : kernel->randomize())
@@ -474,6 +495,8 @@ ParameterList* PluginProcessor::getParameters()
 
 juce::ValueTree PluginProcessor::getCurrentTreeState()
 {
+    // Writing pending values into the tree records them in the undo history.
+    const juce::ScopedLock lock(undoLock);
     return treeState.copyState();
 }
 
@@ -504,6 +527,11 @@ void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
     auto tree = getCurrentTreeState();
     presetManager->getExtraStateInformation(&tree);
     tree.setProperty(presetNameProperty, name, nullptr);
+    // The tree may still carry the directory of a state restored earlier.
+    if (const auto directory = presetManager->getCurrentPresetDirectoryName(); directory.isNotEmpty())
+        tree.setProperty(presetDirectoryProperty, directory, nullptr);
+    else
+        tree.removeProperty(presetDirectoryProperty, nullptr);
     tree.setProperty(presetModifiedProperty, presetManager->presetModified.load(), nullptr);
 
     if (auto xml = tree.createXml())
@@ -546,5 +574,5 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     const auto restoredName = xml->getStringAttribute(presetNameProperty.toString());
     presetManager->setRestoredPresetName(restoredName);
     presetManager->presetModified = xml->getBoolAttribute(presetModifiedProperty.toString(), false);
-    presetManager->setPreset(restoredName, false);
+    presetManager->restorePreset(restoredName, xml->getStringAttribute(presetDirectoryProperty.toString()));
 }

@@ -119,9 +119,17 @@ public:
     /** [message thread] One step of the undo history; false when there is none. */
     bool undo();
     bool redo();
+    /** Held by every use of undoManager (and of the tree writes that record into it)
+        off the framework's own paths: the message thread's undo, redo and randomize
+        and the state copies and replacements of any thread. The editor holds it too
+        when it opens an undo transaction. Never taken on the audio thread. */
+    juce::CriticalSection& getUndoLock() noexcept { return undoLock; }
 
     /** [any thread] Queued writes are accepted (no state replacement is running). */
     bool areWritesEnabled() const { return replacementsRunning.load(std::memory_order_acquire) == 0; }
+    /** [any thread] How many state replacements have begun and not yet ended, on all
+        threads (one waiting for another's to end counts). */
+    int getStateReplacementsRunning() const { return replacementsRunning.load(std::memory_order_acquire); }
 
     /** [any thread] The lookup's results; empty until they have arrived. */
     juce::String getLatestVersion() const;
@@ -138,7 +146,10 @@ public:
     /** Owned. */
     DSPKernel* kernel = nullptr;
     /** Declared before treeState, which keeps a pointer to it: constructed first,
-        destroyed last. 30000 units, at least 30 transactions. Message thread. */
+        destroyed last. 30000 units, at least 30 transactions. Used on the message thread
+        and, through state copies and replacements, on the host's thread: only under
+        getUndoLock() (the framework's own flush holds the tree's lock, which every
+        use on the host's thread holds as well). */
     juce::UndoManager undoManager { 30000, 30 };
     juce::AudioProcessorValueTreeState treeState;
     /** Owned. */
@@ -154,6 +165,10 @@ protected:
     /** [message thread] Flushes the queued writes and completes a pending re-sort of the
         preset list. */
     void timerCallback() override;
+
+    /** [message thread] Starts the version and help lookup at address (empty: off),
+        replacing the one running; the constructor starts it at getAPIPath(). */
+    void startOnlineLookup(const juce::String& address);
 
     /** The moment of construction in tenths of a millisecond; MIDI event times count
         from it. */
@@ -173,8 +188,9 @@ private:
     };
 
     /** Clears the undo history for a state that another thread replaced: the undo
-        manager is not thread-safe and the editor uses it on the message thread, so the
-        clear is handed over (triggerAsyncUpdate is safe on any thread) and runs there.
+        manager is not thread-safe, and the framework's write-back timer uses it on the
+        message thread under the tree's lock but not under undoLock, so the clear is
+        handed over (triggerAsyncUpdate is safe on any thread) and runs there.
         Cancelled by the processor's destructor. */
     class HistoryClearer final : public juce::AsyncUpdater
     {
@@ -199,6 +215,9 @@ private:
     /** By table index; sized and filled at construction, never resized. */
     std::vector<ParameterSlot> parameterSlots;
 
+    /** See getUndoLock(). Recursive: randomize copies the state inside it. */
+    juce::CriticalSection undoLock;
+
     /** Number of state replacements running on any thread; queued writes are refused
         while it is not 0. A counter, not a remembered flag, so that a host-thread restore
         overlapping a message-thread preset load cannot leave writes disabled. */
@@ -211,7 +230,8 @@ private:
         Audio thread only. */
     juce::MidiBuffer outgoingMidi;
 
-    OnlineLookup onlineLookup;
+    /** Made and started by startOnlineLookup; never null after construction. */
+    std::unique_ptr<OnlineLookup> onlineLookup;
     /** Declared after undoManager and treeState, so it is gone before them. */
     HistoryClearer historyClearer { *this };
 

@@ -2,6 +2,7 @@
 
 #include "presets/PresetDirectory.h"
 #include "presets/PresetParser.h"
+#include "presets/TextCase.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ Preset::Preset(juce::String presetName, PresetDirectory* owner, std::vector<juce
     : directory(owner), categories(std::move(presetCategories))
 {
     objectKind = presetObject;
-    name = presetName.toUpperCase();
+    name = TextCase::toUpper(presetName);
     tags.reserve(extraTags.size() + 1);
     tags.push_back(allTag);
     tags.insert(tags.end(), extraTags.begin(), extraTags.end());

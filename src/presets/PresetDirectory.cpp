@@ -1,5 +1,7 @@
 #include "presets/PresetDirectory.h"
 
+#include "presets/TextCase.h"
+
 #include <algorithm>
 
 namespace
@@ -17,7 +19,7 @@ juce::String nameForType(PackInfo::DirectoryType type, const juce::String& name)
         case PackInfo::DirectoryType::Folder:
             break;
     }
-    return name.toUpperCase();
+    return TextCase::toUpper(name);
 }
 } // namespace
 

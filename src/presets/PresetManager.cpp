@@ -4,6 +4,7 @@
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/ResourcesManager.h"
+#include "presets/TextCase.h"
 
 #include <algorithm>
 #include <utility>
@@ -16,6 +17,9 @@ constexpr int factoryFolder = 4;
 
 constexpr int readerPauseMs = 4;
 
+// The name of the DEFAULT preset, as listed.
+const juce::String defaultPresetListName { "DEFAULT" };
+
 // The audio thread only touches these flags: they must never fall back to a lock.
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<Preset*>::is_always_lock_free);
@@ -26,14 +30,22 @@ juce::String afterFirstSlash(const juce::String& text)
     return text.containsChar('/') ? text.fromFirstOccurrenceOf("/", false, false) : text;
 }
 
-// A typed preset name becomes a file name: refuse anything that could name a file
-// outside the presets folder, a hidden file, or nothing at all.
+// A typed preset name becomes a file name and a favourites line: refuse anything that
+// could name a file outside the presets folder, a hidden file, or nothing at all, and
+// the characters that separate the favourites text ("/", line ends) or used to quote
+// it.
 bool isSafePresetName(const juce::String& name)
 {
     if (name.trim().isEmpty())
         return false;
-    if (name.containsAnyOf("/\\") || name.contains(".."))
+    // DEFAULT names the library's own preset (and a host state without a preset):
+    // a user preset of that name would stand in for it.
+    if (TextCase::toUpper(name) == defaultPresetListName)
         return false;
+    if (name.containsAnyOf("/\\\""))
+        return false;
+    // Without a separator only "." and ".." are paths; they and every other name that
+    // starts with a dot (a hidden file) are refused, while "Wow..." or "a..b" are names.
     if (name.startsWithChar('.') || name.startsWithChar('~'))
         return false;
     for (auto c : name)
@@ -62,15 +74,18 @@ bool containsFavourite(const std::vector<PresetManager::FavoritePresetData>& lis
                        [&](const auto& f) { return sameFavourite(f, favourite); });
 }
 
+// Lines of "DIRECTORY/NAME". Quotes are plain characters here: a quote left in a name
+// by an older version must not join the lines after it into one field, which would
+// drop every favourite that follows.
 std::vector<PresetManager::FavoritePresetData> parseFavourites(const juce::String& text)
 {
     std::vector<PresetManager::FavoritePresetData> result;
     juce::StringArray lines;
-    lines.addTokens(text, "\n", "\"");
+    lines.addTokens(text, "\n", "");
     for (const auto& line : lines)
     {
         juce::StringArray fields;
-        fields.addTokens(line, "/", "\"");
+        fields.addTokens(line, "/", "");
         if (fields.size() == 2)
             result.push_back({ fields[0], fields[1] });
     }
@@ -94,18 +109,34 @@ bool writeFileAtomically(const juce::File& target, const juce::String& text)
 {
     const auto temporaryFile = target.getParentDirectory().getNonexistentChildFile(
         ".saving_" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()), ".tmp", false);
+    // Deletes the temporary file on every path that does not rename it.
     juce::TemporaryFile temporary(target, temporaryFile);
+    const auto bytes = static_cast<juce::int64>(text.getNumBytesAsUTF8());
     {
         juce::FileOutputStream out(temporary.getFile());
         if (!out.openedOk())
             return false;
-        if (!out.writeText(text, false, false, nullptr))
+        if (!out.write(text.toRawUTF8(), static_cast<size_t>(bytes)))
             return false;
         out.flush();
         if (out.getStatus().failed())
             return false;
     }
+    // The stream reports no short write (a full disk, a file-size limit): only a
+    // temporary file that holds every byte may replace the target.
+    if (temporary.getFile().getSize() != bytes)
+        return false;
     return temporary.overwriteTargetFileWithTemporary();
+}
+
+// The file a preset file stands for: a symbolic link is followed (to the end of a
+// chain of links), so that a save replaces the file the link points at rather than
+// the link. Empty for a loop of links.
+juce::File followLinks(juce::File file)
+{
+    for (int hops = 0; hops < 40 && file.isSymbolicLink(); ++hops)
+        file = file.getLinkedTarget();
+    return file.isSymbolicLink() ? juce::File() : file;
 }
 
 // The preset files of folder whose names without extension equal name in upper
@@ -117,9 +148,9 @@ juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::
     juce::Array<juce::File> result;
     if (!folder.isDirectory())
         return result;
-    const auto upper = name.toUpperCase();
+    const auto upper = TextCase::toUpper(name);
     for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
-        if (file.getFileNameWithoutExtension().toUpperCase() == upper)
+        if (TextCase::toUpper(file.getFileNameWithoutExtension()) == upper)
             result.add(file);
     return result;
 }
@@ -271,7 +302,7 @@ void PresetManager::loadFactoryPresetsFromArchive()
 
         if (path.endsWithChar('/'))
         {
-            const auto name = afterFirstSlash(path.dropLastCharacters(1).toUpperCase());
+            const auto name = TextCase::toUpper(afterFirstSlash(path.dropLastCharacters(1)));
             current = new PresetDirectory(PackInfo::DirectoryType::Folder, name);
             directories.push_back(current);
             continue;
@@ -289,8 +320,7 @@ void PresetManager::loadFactoryPresetsFromArchive()
 
         if (isPreset)
         {
-            const auto name = afterFirstSlash(afterFirstSlash(path.dropLastCharacters(ext.length() + 1)))
-                                  .toUpperCase();
+            const auto name = TextCase::toUpper(afterFirstSlash(afterFirstSlash(path.dropLastCharacters(ext.length() + 1))));
             auto document = PresetParser::makeDocument(stream->readEntireStreamAsString());
             auto categories = parser->categoriesFromPreset(document.get());
             presets.push_back(new Preset(index, name, current, { current->name }, categories));
@@ -327,7 +357,7 @@ void PresetManager::loadFactoryPresetsFromFolder()
         {
             if (file.getFileName().matchesWildcard(pattern, true))
             {
-                presets.push_back(new Preset(file, file.getFileNameWithoutExtension().toUpperCase(), directory,
+                presets.push_back(new Preset(file, TextCase::toUpper(file.getFileNameWithoutExtension()), directory,
                                              { directory->name }, {}));
             }
             else if (file.getFileName() == "packInfo.plist")
@@ -364,7 +394,7 @@ void PresetManager::retrieveUserPresets()
 
         for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
         {
-            const auto name = file.getFileNameWithoutExtension().toUpperCase();
+            const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
             names.add(name);
             readFile(file, name);
         }
@@ -374,7 +404,7 @@ void PresetManager::retrieveUserPresets()
         {
             for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
             {
-                const auto name = file.getFileNameWithoutExtension().toUpperCase();
+                const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
                 if (!names.contains(name))
                     readFile(file, name);
             }
@@ -465,6 +495,31 @@ bool PresetManager::setPreset(juce::String name, bool apply)
     return true;
 }
 
+bool PresetManager::restorePreset(const juce::String& name, const juce::String& directoryName)
+{
+    const juce::ScopedLock sl(presetsLock);
+    Preset* preset = nullptr;
+    const auto upper = TextCase::toUpper(name);
+    if (directoryName.isNotEmpty())
+        for (auto* candidate : presets)
+            if (candidate->name == upper && candidate->directory != nullptr
+                && candidate->directory->name == directoryName)
+            {
+                preset = candidate;
+                break;
+            }
+    // A state that names no directory (an older version's), or one whose preset is gone:
+    // the factory preset of that name before a user preset.
+    if (preset == nullptr)
+        preset = findPresetLocked(name, false);
+    if (preset == nullptr)
+        return false;
+    currentPreset = preset;
+    selectedPreset = preset;
+    headerNeedsUpdate = true;
+    return true;
+}
+
 bool PresetManager::setPreset(Preset* preset)
 {
     if (preset == nullptr)
@@ -534,7 +589,7 @@ void PresetManager::parameterHasChanged()
 std::vector<Preset*> PresetManager::filterPresets()
 {
     const juce::String group = selectedDirectory != nullptr ? selectedDirectory->name : juce::String("ALL");
-    const auto search = searchText.toLowerCase();
+    const auto search = TextCase::toLower(searchText);
 
     std::vector<Preset*> result;
     const juce::ScopedLock sl(presetsLock);
@@ -550,7 +605,7 @@ std::vector<Preset*> PresetManager::filterPresets()
             if (!matches)
                 continue;
         }
-        if (search.isEmpty() || preset->name.toLowerCase().contains(search))
+        if (search.isEmpty() || TextCase::toLower(preset->name).contains(search))
             result.push_back(preset);
     }
     return result;
@@ -590,21 +645,31 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
         return false;
 
     // Only a completely written file replaces the old one or the legacy copy.
-    if (!writeFileAtomically(file, document->toString()))
+    const auto target = followLinks(file);
+    if (target == juce::File() || !writeFileAtomically(target, document->toString()))
         return false;
 
     removeFileFromLegacyLocationIfNeeded(name);
     retrieveUserPresets();
 
-    // Saving over the current preset: the file now holds the current state.
+    // The preset just written becomes current, whatever else shares its name (a
+    // factory preset, another file of the same name in the legacy folder). Saving over
+    // the current preset: the file now holds the current state.
+    Preset* saved = nullptr;
     {
         const juce::ScopedLock sl(presetsLock);
-        if (auto* current = currentPreset.load(); current != nullptr && current->isUser() && current->file == file)
+        for (auto* preset : presets)
+            if (preset->isUser() && preset->file == file)
+                saved = preset;
+        if (saved != nullptr && saved == currentPreset.load())
         {
             presetModified = false;
             headerNeedsUpdate = true;
+            saved = nullptr;
         }
     }
+    if (saved != nullptr)
+        setPreset(saved);
     return true;
 }
 
@@ -772,6 +837,14 @@ juce::String PresetManager::getCurrentPresetName()
     return {};
 }
 
+juce::String PresetManager::getCurrentPresetDirectoryName()
+{
+    const juce::ScopedLock sl(presetsLock);
+    if (auto* preset = currentPreset.load(); preset != nullptr && preset->directory != nullptr)
+        return preset->directory->name;
+    return {};
+}
+
 std::vector<juce::String> PresetManager::getPresetCategories(const Preset* preset)
 {
     const juce::ScopedLock sl(presetsLock);
@@ -840,12 +913,16 @@ void PresetManager::runCategoryReader()
 
 Preset* PresetManager::findPresetLocked(const juce::String& name, bool preferUser) const
 {
-    const auto upper = name.toUpperCase();
+    const auto upper = TextCase::toUpper(name);
     Preset* first = nullptr;
     for (auto* preset : presets)
     {
         if (preset->name != upper)
             continue;
+        // The name DEFAULT is the library's DEFAULT preset, even beside a user file
+        // of that name that an older version saved.
+        if (preset->isDefault())
+            return preset;
         if (first == nullptr)
             first = preset;
         if (preferUser && preset->isUser())

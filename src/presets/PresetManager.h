@@ -72,10 +72,16 @@ public:
     void init(PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
 
     /** [message thread when apply, any thread otherwise] Finds the preset named name
-        (case does not matter; a user preset wins over a factory preset of the same
-        name). With apply it is applied; without, it becomes current and selected
-        without being applied. False only when no preset has that name. */
+        (case does not matter; DEFAULT is always the DEFAULT preset; otherwise a user
+        preset wins over a factory preset of the same name). With apply it is applied;
+        without, it becomes current and selected without being applied. False only
+        when no preset has that name. */
     bool setPreset(juce::String name, bool apply);
+    /** [any thread] A host state's preset becomes current and selected without being
+        applied: the preset named name in the directory named directoryName, or, when
+        there is none (or no directory is given), the preset of that name with a factory
+        preset before a user preset. False when no preset has that name. */
+    bool restorePreset(const juce::String& name, const juce::String& directoryName);
     /** [message thread] Applies preset and makes it current and selected. False for a
         null preset, one not in the library, or the preset that is already current. */
     virtual bool setPreset(Preset* preset);
@@ -88,8 +94,10 @@ public:
     std::vector<Preset*> filterPresets();
     /** [message thread] Writes the current state as the user preset name (the file
         keeps the name's case; an existing user file of the same name in any case is
-        replaced). Refuses names that could leave the presets folder. True when the
-        file was completely written. */
+        replaced; a symbolic link is written through), then applies the preset just
+        written, which becomes current. Refuses names that could leave the presets
+        folder, separate the favourites text, or that are DEFAULT. True when the file
+        was completely written. */
     bool savePresetAs(juce::String name, std::vector<juce::String> categories);
     /** [message thread] Deletes a user preset's own file. True when it was deleted;
         the current and selected presets are then null. */
@@ -117,6 +125,8 @@ public:
 
     /** [any thread] The current preset's name, or empty when there is none. */
     juce::String getCurrentPresetName();
+    /** [any thread] The name of the current preset's directory, or empty. */
+    juce::String getCurrentPresetDirectoryName();
     /** [any thread] A copy of a preset's categories (the reader may be writing them). */
     std::vector<juce::String> getPresetCategories(const Preset* preset);
     /** Guards `presets`, their categories and tags (see the class comment). */

@@ -4,6 +4,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterFlags.h"
 #include "dsp/parameters/ParameterList.h"
+#include "presets/TextCase.h"
 
 #include <cmath>
 #include <optional>
@@ -288,7 +289,7 @@ juce::XmlElement* PresetParser::presetFromValueTree(juce::ValueTree state, Param
         auto* array = dict->createNewChildElement("array");
 
         for (const auto& category : categories)
-            array->createNewChildElement("string")->addTextElement(category.toLowerCase());
+            array->createNewChildElement("string")->addTextElement(TextCase::toLower(category));
     }
 
     writeExtraKeys(dict.get());
@@ -412,7 +413,7 @@ std::vector<juce::String> PresetParser::categoriesFromPreset(juce::XmlDocument* 
             const auto text = item->getAllSubText();
 
             if (text.isNotEmpty())
-                categories.push_back(text.toLowerCase());
+                categories.push_back(TextCase::toLower(text));
         }
 
         return false;

@@ -1,6 +1,7 @@
 // The version and help lookup against a small HTTP server on the loopback address.
 #include "plugin/OnlineLookup.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/PluginTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ struct Response
     int status = 200;
     std::string body;
     int delayMs = 0; ///< before answering
+    bool announceLength = true; ///< a Content-Length header (else the body ends with the connection)
 };
 
 /** Answers each connection with handler(request target); records the targets. */
@@ -110,8 +112,10 @@ private:
         if (stopping)
             return;
 
-        const auto text = "HTTP/1.1 " + std::to_string(response.status) + " Whatever\r\nContent-Length: "
-                          + std::to_string(response.body.size()) + "\r\nConnection: close\r\n\r\n" + response.body;
+        const auto length = response.announceLength ? "Content-Length: " + std::to_string(response.body.size()) + "\r\n"
+                                                    : std::string();
+        const auto text = "HTTP/1.1 " + std::to_string(response.status) + " Whatever\r\n" + length
+                          + "Connection: close\r\n\r\n" + response.body;
         ::send(connection, text.data(), text.size(), MSG_NOSIGNAL);
     }
 
@@ -159,6 +163,41 @@ TEST_F(OnlineLookupTest, RequestsBothPathsInOrderAndKeepsTheBodiesAsTheyCome)
     const std::vector<std::string> expected { "GET /version?product=tlvnchorus", "GET /help?product=tlvnchorus" };
     EXPECT_EQ(server.targets(), expected);
     EXPECT_FALSE(lookup.start()) << "the lookup runs once";
+}
+
+TEST_F(OnlineLookupTest, ABodyBeyondTheBoundIsNoAnswer)
+{
+    const auto bound = static_cast<size_t>(OnlineLookup::maxBodyBytes);
+    struct Case
+    {
+        const char* name;
+        size_t versionBytes;
+        bool announced;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "at the bound", bound, true, true },
+        { "one byte more", bound + 1, true, false },
+        { "300 kB, announced", 300000, true, false },
+        { "300 kB, not announced", 300000, false, false },
+        { "at the bound, not announced", bound, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string version(c.versionBytes, '7');
+        LoopbackServer server([&](const std::string& target)
+                              {
+                                  if (target.rfind("/version", 0) == 0)
+                                      return Response { 200, version, 0, c.announced };
+                                  return Response { 200, "https://example.test/help", 0, c.announced };
+                              });
+        OnlineLookup lookup(server.address(), "tlvnchorus");
+        ASSERT_TRUE(lookup.start());
+        ASSERT_TRUE(waitUntilFinished(lookup));
+        EXPECT_EQ(lookup.getLatestVersion().toStdString(), c.kept ? version : std::string());
+        EXPECT_EQ(lookup.getHelpAddress(), "https://example.test/help") << "the second request still runs";
+    }
 }
 
 TEST_F(OnlineLookupTest, ServerDownLeavesBothTextsEmpty)
@@ -219,9 +258,45 @@ TEST_F(OnlineLookupTest, OffOrWithoutAThreadNothingRunsAndNothingIsThrown)
     EXPECT_TRUE(noThread.getHelpAddress().isEmpty());
 }
 
-TEST_F(OnlineLookupTest, ThisBuildsProcessorUsesTheConfiguredAddress)
+namespace
 {
-    // The address is a build setting; the test configuration leaves it empty (off).
-    EXPECT_EQ(PluginProcessor::getAPIPath(), juce::String(TOLVEN_TEST_WEB_SERVICE_URL));
-    EXPECT_EQ(PluginProcessor::getProductIdentifierString(), "product");
+/** The product's processor with its lookup pointed at a test server. */
+class LookupProcessor : public ProbeProcessor
+{
+public:
+    explicit LookupProcessor(const juce::String& address) { startOnlineLookup(address); }
+};
+} // namespace
+
+TEST_F(OnlineLookupTest, TheProcessorsLookupAsksForItsProductAndKeepsTheAnswers)
+{
+    LoopbackServer server([](const std::string& target)
+                          {
+                              if (target.rfind("/version", 0) == 0)
+                                  return Response { 200, "1.7.0", 0 };
+                              return Response { 200, "https://example.test/help", 0 };
+                          });
+    LookupProcessor processor(server.address());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (processor.getHelpAddress().isEmpty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    EXPECT_EQ(processor.getLatestVersion(), "1.7.0");
+    EXPECT_EQ(processor.getHelpAddress(), "https://example.test/help");
+    const std::vector<std::string> expected { "GET /version?product=tlvnchorus", "GET /help?product=tlvnchorus" };
+    EXPECT_EQ(server.targets(), expected);
+}
+
+TEST_F(OnlineLookupTest, DestroyingTheProcessorCancelsItsLookup)
+{
+    LoopbackServer server([](const std::string&) { return Response { 200, "late", 60000 }; });
+    auto processor = std::make_unique<LookupProcessor>(server.address());
+    while (server.targets().empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(processor->getLatestVersion().isEmpty());
+
+    const auto start = std::chrono::steady_clock::now();
+    processor.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(server.targets().size(), 1u);
 }

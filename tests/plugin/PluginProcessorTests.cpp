@@ -1,6 +1,7 @@
 // The processor built in the test: host parameters, queued writes, undo and randomise,
 // host state, block slicing and chunking, the timer's hand-offs.
 #include "plugin/PluginTestSupport.h"
+#include "presets/PresetManagerTestSupport.h"
 
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
@@ -249,22 +250,28 @@ TEST(PluginProcessorQueue, OverlappingReplacementsOnTwoThreadsLeaveWritesEnabled
     ProbeProcessor processor;
 
     // The message thread's replacement pauses inside itself until the host thread's
-    // replacement has begun, then ends first: the order in which a remembered flag
-    // would be restored wrongly.
-    juce::WaitableEvent insideFirst, hostStarted;
+    // replacement has begun (and waits for the first to end), then ends first: the order
+    // in which a remembered flag would be restored wrongly.
+    juce::WaitableEvent insideFirst;
     struct Pause : juce::AudioProcessorValueTreeState::Listener
     {
+        ProbeProcessor* processor = nullptr;
         juce::WaitableEvent* inside = nullptr;
         std::atomic<bool> armed { true };
+        bool overlapped = false;
         void parameterChanged(const juce::String&, float) override
         {
             if (armed.exchange(false))
             {
                 inside->signal();
-                juce::Thread::sleep(200); // the host thread now waits at the tree's lock
+                const auto end = juce::Time::getMillisecondCounter() + 10000;
+                while (processor->getStateReplacementsRunning() < 2 && juce::Time::getMillisecondCounter() < end)
+                    std::this_thread::yield();
+                overlapped = processor->getStateReplacementsRunning() == 2;
             }
         }
     } pause;
+    pause.processor = &processor;
     pause.inside = &insideFirst;
     processor.treeState.addParameterListener("DelayTime", &pause);
 
@@ -275,12 +282,12 @@ TEST(PluginProcessorQueue, OverlappingReplacementsOnTwoThreadsLeaveWritesEnabled
     std::thread host([&]
                      {
                          insideFirst.wait(5000);
-                         hostStarted.signal();
                          processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
                      });
     processor.replaceTreeState(changed);
     host.join();
     processor.treeState.removeParameterListener("DelayTime", &pause);
+    EXPECT_TRUE(pause.overlapped) << "the host thread's replacement began inside the first";
 
     EXPECT_TRUE(processor.areWritesEnabled());
     processor.setParameterValue(Id::DelayTime, 21.0f, -1);
@@ -327,6 +334,41 @@ TEST(PluginProcessorUndo, RandomiseThenOneUndoRestoresEverything)
 
     EXPECT_TRUE(processor.redo());
     EXPECT_EQ(allValues(processor), randomised);
+
+    // A change the tree has not taken yet is not part of the randomisation's step.
+    ProbeProcessor fresh;
+    setPlain(fresh, Id::InputGain, 6.0f);
+    setPlain(fresh, Id::DryWet, 80.0f);
+    fresh.randomize();
+    ASSERT_TRUE(fresh.undo());
+    EXPECT_NEAR(fresh.getParameterValue(Id::InputGain), 6.0f, 1.0e-4f);
+    EXPECT_NEAR(fresh.getParameterValue(Id::DryWet), 80.0f, 1.0e-4f);
+}
+
+TEST(PluginProcessorUndo, DestroyedWithHistoryPendingChangesAndAPendingClear)
+{
+    // Undo and redo steps, a change the tree has not taken yet, and a history clear that
+    // a host-thread restore handed to the message thread: destruction copes with all of
+    // them, and the clear's message, delivered afterwards, finds nothing to run.
+    for (int variant = 0; variant < 3; ++variant)
+    {
+        SCOPED_TRACE(variant);
+        auto processor = std::make_unique<ProbeProcessor>();
+        const auto saved = stateOf(*processor);
+        processor->randomize();
+        processor->randomize();
+        ASSERT_TRUE(processor->undo());
+        setPlain(*processor, Id::DelayTime, 9.0f);
+        if (variant > 0)
+        {
+            std::thread host([&] { processor->setStateInformation(saved.getData(), static_cast<int>(saved.getSize())); });
+            host.join();
+        }
+        if (variant > 1)
+            setPlain(*processor, Id::Feedback, 0.25f);
+        processor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    }
 }
 
 // --- host state ----------------------------------------------------------------------
@@ -443,6 +485,53 @@ TEST(PluginProcessorState, PresetNameRules)
     EXPECT_EQ(defaultXml->getStringAttribute("PresetName"), "Default");
     restore(none, *defaultXml);
     EXPECT_EQ(none.presetManager->getCurrentPresetName(), "DEFAULT");
+}
+
+TEST(PluginProcessorState, TheCurrentPresetIsRestoredFactoryOrUser)
+{
+    presettest::TemporaryHome home;
+    ProbeProcessor first;
+    // A user file named like DEFAULT, as an older version could save it.
+    home.presetsFolder().getChildFile("Default.chprs").replaceWithText(presettest::presetText({ { "DryWet", 1 } }));
+    first.presetManager->retrieveUserPresets();
+    ASSERT_TRUE(first.presetManager->setPreset("Default", true));
+    ASSERT_TRUE(first.presetManager->currentPreset.load()->isDefault());
+    const auto defaultState = stateOf(first);
+
+    setPlain(first, Id::DryWet, 12.0f);
+    ASSERT_TRUE(first.presetManager->savePresetAs("Rainbow", {}));
+    ASSERT_TRUE(first.presetManager->currentPreset.load()->isUser());
+    const auto userState = stateOf(first);
+
+    Preset* factoryRainbow = nullptr;
+    for (auto* preset : first.presetManager->presets)
+        if (preset->name == "RAINBOW" && !preset->isUser())
+            factoryRainbow = preset;
+    ASSERT_NE(factoryRainbow, nullptr);
+    ASSERT_TRUE(first.presetManager->setPreset(factoryRainbow));
+    const auto factoryState = stateOf(first);
+
+    struct Case
+    {
+        const char* name;
+        const juce::MemoryBlock& state;
+        int kind;
+        float dryWet;
+    };
+    const Case cases[] = {
+        { "DEFAULT", defaultState, Preset::defaultPreset, 50.0f },
+        { "user RAINBOW", userState, Preset::userPreset, 12.0f },
+        { "factory RAINBOW", factoryState, Preset::archivePreset, 50.0f },
+    };
+    ProbeProcessor second;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        second.setStateInformation(c.state.getData(), static_cast<int>(c.state.getSize()));
+        ASSERT_NE(second.presetManager->currentPreset.load(), nullptr);
+        EXPECT_EQ(second.presetManager->currentPreset.load()->presetKind, c.kind);
+        EXPECT_NEAR(second.getParameterValue(Id::DryWet), c.dryWet, 1.0e-4f) << "the stored values";
+    }
 }
 
 // --- the audio block ---------------------------------------------------------------------
@@ -616,8 +705,6 @@ TEST(PluginProcessorFavourites, ADamagedSettingsFileLeavesTheFlagsAlone)
 TEST(PluginProcessorBlock, WhatTheHostIsTold)
 {
     ProbeProcessor processor;
-    // The undo manager outlives the parameter tree that points at it: declared first.
-    EXPECT_LT(reinterpret_cast<const char*>(&processor.undoManager), reinterpret_cast<const char*>(&processor.treeState));
     EXPECT_EQ(processor.treeState.undoManager, &processor.undoManager);
 
     EXPECT_EQ(processor.getName(), "TOLVEN Chorus");

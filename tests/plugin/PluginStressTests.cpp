@@ -103,3 +103,47 @@ TEST(PluginProcessorStress, AutomationStateAndQueuedWritesWhileAudioRuns)
     EXPECT_GT(blocks.load(), 10);
     EXPECT_TRUE(processor.areWritesEnabled());
 }
+
+TEST(PluginProcessorStress, HostRestoresStateWhileTheUserUndoesAndRandomizes)
+{
+    // The host's thread restores a saved state in a loop while the message thread
+    // randomizes, undoes and redoes: both reach the tree's undo history.
+    ProbeProcessor processor;
+    const auto saved = [&]
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation(block);
+        return block;
+    }();
+
+    std::atomic<bool> running { true };
+    std::atomic<int> restores { 0 };
+    std::thread host([&]
+                     {
+                         while (running)
+                         {
+                             processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+                             ++restores;
+                         }
+                     });
+
+    int steps = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        processor.randomize();
+        processor.undo();
+        processor.redo();
+        processor.undo();
+        // Hand-offs to the message thread (a history clear after a host restore) run here.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        ++steps;
+    }
+
+    running = false;
+    host.join();
+
+    EXPECT_GT(restores.load(), 10);
+    EXPECT_GT(steps, 10);
+    EXPECT_TRUE(processor.areWritesEnabled());
+}

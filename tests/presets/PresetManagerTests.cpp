@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <filesystem>
 #include <chrono>
+#include <string>
 #include <thread>
 
 using namespace presettest;
@@ -306,6 +312,35 @@ TEST_F(PresetManagerTest, FilterPresets)
     EXPECT_EQ(namesOf(manager.filterPresets()), (std::vector<juce::String> { "MINE" }));
 }
 
+TEST_F(PresetManagerTest, AccentedNamesListSearchAndMarkAlikeInEveryLocale)
+{
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile(juce::String::fromUTF8("été.chprs")).replaceWithText(presetText({}));
+    const auto previous = std::string(std::setlocale(LC_ALL, nullptr));
+    for (const char* locale : { "C", "C.UTF-8" })
+    {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        ArchiveLibrary library(smallArchive());
+        library.init();
+        auto& manager = *library.manager;
+        const auto upper = juce::String::fromUTF8("ÉTÉ");
+        auto* summer = findPreset(manager, upper);
+        ASSERT_NE(summer, nullptr);
+        for (const char* search : { "ÉTÉ", "été", "Été" })
+        {
+            manager.searchText = juce::String::fromUTF8(search);
+            EXPECT_EQ(namesOf(manager.filterPresets()), (std::vector<juce::String> { upper })) << search;
+        }
+        manager.retrieveFavoritePresets("USER/" + upper + "\n");
+        EXPECT_TRUE(summer->isFavorite);
+        EXPECT_TRUE(manager.setPreset(juce::String::fromUTF8("été"), true));
+        EXPECT_EQ(manager.currentPreset.load(), summer);
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+}
+
 TEST_F(PresetManagerTest, SaveWritesTheFileListsThePresetAndOverwritesInPlace)
 {
     ArchiveLibrary library(smallArchive(), "Rainbow");
@@ -369,8 +404,8 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     const auto before = filesIn(home.root);
     const auto presetsBefore = filesIn(home.presetsFolder());
 
-    const juce::String names[] = { "../escape", "a/b", "a\\b", "..", "x..y", ".hidden", "~home",
-                                   "tab\tname", juce::String("nul") + juce::String::charToString(1),
+    const juce::String names[] = { "../escape", "a/b", "a\\b", "..", ".", "...", ".hidden", "~home",
+                                   "tab\tname", "say \"hi\"", juce::String("nul") + juce::String::charToString(1),
                                    "line\nbreak", juce::String("del") + juce::String::charToString(0x7f),
                                    juce::String("c1") + juce::String::charToString(0x85), "", "   ", "\t" };
     for (const auto& name : names)
@@ -382,6 +417,12 @@ TEST_F(PresetManagerTest, UnsafeNamesAreRefusedAndNothingIsWritten)
     EXPECT_EQ(filesIn(home.presetsFolder()), presetsBefore);
     EXPECT_EQ(filesIn(home.productFolder()), (std::vector<juce::String> { "Presets" }));
     EXPECT_EQ(library.manager->presets.size(), 5u);
+
+    // Two dots inside a name are no path.
+    for (const char* name : { "Wow...", "a..b", "x..y" })
+        EXPECT_TRUE(library.manager->savePresetAs(name, {})) << name;
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Wow....chprs", "a..b.chprs", "x..y.chprs" }));
+    EXPECT_NE(findPreset(*library.manager, "WOW..."), nullptr);
 }
 
 TEST_F(PresetManagerTest, WithoutAUserFolderNothingIsListedSavedOrReRead)
@@ -441,19 +482,122 @@ TEST_F(PresetManagerTest, AFailedWriteReportsFailureAndKeepsTheLegacyCopy)
     EXPECT_TRUE(home.presetsFolder().getChildFile("Blocked.chprs").isDirectory());
 }
 
-TEST_F(PresetManagerTest, AUserPresetNamedLikeAFactoryPresetIsTheOneAppliedByName)
+TEST_F(PresetManagerTest, AShortWriteKeepsTheGoodPresetAndReportsFailure)
 {
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    setValue(library.delegate.state, "DryWet", 33);
+    ASSERT_TRUE(manager.savePresetAs("Good", {}));
+    const auto file = home.presetsFolder().getChildFile("Good.chprs");
+    const auto good = file.loadFileAsString();
+    ASSERT_GT(good.getNumBytesAsUTF8(), 400u);
+
+    // A file-size limit below the preset's size: the system writes part of it and
+    // says so only through the count of bytes written.
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 200;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    setValue(library.delegate.state, "DryWet", 44);
+    const bool saved = manager.savePresetAs("Good", {});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(file.loadFileAsString(), good);
+    EXPECT_EQ(filesIn(home.presetsFolder()), (std::vector<juce::String> { "Good.chprs" })) << "no temporary file left";
+}
+
+TEST_F(PresetManagerTest, SavingOverALinkedPresetWritesTheLinksTarget)
+{
+    home.presetsFolder().createDirectory();
+    const auto elsewhere = home.root.getChildFile("Elsewhere");
+    elsewhere.createDirectory();
+    struct Case
+    {
+        const char* name;
+        std::string linkText; ///< as stored in the link
+    };
+    const Case cases[] = {
+        { "Absolute", elsewhere.getChildFile("Absolute.chprs").getFullPathName().toStdString() },
+        { "Relative", "../../../../Elsewhere/Relative.chprs" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto target = elsewhere.getChildFile(juce::String(c.name) + ".chprs");
+        target.replaceWithText(presetText({ { "DryWet", 10 } }));
+        const auto link = home.presetsFolder().getChildFile(juce::String(c.name) + ".chprs");
+        std::filesystem::create_symlink(c.linkText, link.getFullPathName().toStdString());
+        ASSERT_EQ(link.getLinkedTarget(), target) << c.name;
+    }
+
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto link = home.presetsFolder().getChildFile(juce::String(c.name) + ".chprs");
+        setValue(library.delegate.state, "DryWet", 77);
+        ASSERT_TRUE(library.manager->savePresetAs(c.name, {}));
+        EXPECT_TRUE(link.isSymbolicLink());
+        auto document = PresetParser::makeDocument(elsewhere.getChildFile(juce::String(c.name) + ".chprs"));
+        PresetParser parser;
+        EXPECT_DOUBLE_EQ(valueOf(parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr).state, "DryWet"),
+                         77.0);
+    }
+    EXPECT_EQ(filesIn(elsewhere), (std::vector<juce::String> { "Absolute.chprs", "Relative.chprs" }));
+}
+
+TEST_F(PresetManagerTest, AFactoryAndAUserPresetOfOneNameEachLandWhereTheUserWas)
+{
+    // A user file named like the DEFAULT preset, as an older version could save it.
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("Default.chprs").replaceWithText(presetText({ { "DryWet", 1 } }));
     ArchiveLibrary library(smallArchive(), "Rainbow");
     library.init();
     auto& manager = *library.manager;
+    auto* factoryRainbow = manager.currentPreset.load();
+    ASSERT_FALSE(factoryRainbow->isUser());
 
+    // DEFAULT is reserved, and its name always finds the DEFAULT preset.
+    for (const char* name : { "Default", "DEFAULT", "default" })
+        EXPECT_FALSE(manager.savePresetAs(name, {})) << name;
+    ASSERT_TRUE(manager.setPreset("Default", true));
+    EXPECT_TRUE(manager.currentPreset.load()->isDefault());
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 50.0);
+    for (const char* directory : { "", "ALL" })
+    {
+        manager.setPreset("Alpha", true);
+        EXPECT_TRUE(manager.restorePreset("Default", directory));
+        EXPECT_TRUE(manager.currentPreset.load()->isDefault()) << directory;
+    }
+
+    // Save-as applies the file it has just written, not the factory preset of that name.
     setValue(library.delegate.state, "DryWet", 12);
     ASSERT_TRUE(manager.savePresetAs("Rainbow", {}));
-    library.delegate.state = makeDefaultState();
+    auto* userRainbow = manager.currentPreset.load();
+    ASSERT_NE(userRainbow, nullptr);
+    EXPECT_TRUE(userRainbow->isUser());
+    EXPECT_EQ(userRainbow->file, home.presetsFolder().getChildFile("Rainbow.chprs"));
+    EXPECT_FALSE(manager.presetModified);
+    EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 12.0);
 
+    // A host state names the directory beside the name; one without it takes the factory preset.
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", "FACTORY"));
+    EXPECT_EQ(manager.currentPreset.load(), factoryRainbow);
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", "USER"));
+    EXPECT_EQ(manager.currentPreset.load(), userRainbow);
+    EXPECT_TRUE(manager.restorePreset("RAINBOW", ""));
+    EXPECT_EQ(manager.currentPreset.load(), factoryRainbow);
+    EXPECT_EQ(manager.getCurrentPresetDirectoryName(), "FACTORY");
+
+    // Applying by name prefers the user preset.
+    library.delegate.state = makeDefaultState();
     ASSERT_TRUE(manager.setPreset("Rainbow", true));
-    ASSERT_NE(manager.currentPreset.load(), nullptr);
-    EXPECT_TRUE(manager.currentPreset.load()->isUser());
+    EXPECT_EQ(manager.currentPreset.load(), userRainbow);
     EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 12.0);
 
     // A new instance still starts with the factory preset.
@@ -481,8 +625,9 @@ TEST_F(PresetManagerTest, CurrentAndSelectedFollowTheRebuildAndAreClearedByDelet
     EXPECT_TRUE(manager.setPreset("MINE", true));
     auto contains = [&](Preset* p) { return std::find(manager.presets.begin(), manager.presets.end(), p) != manager.presets.end(); };
 
-    // Another save rebuilds every user preset: current and selected move to the new objects.
-    ASSERT_TRUE(manager.savePresetAs("Other", {}));
+    // A rebuild makes new user preset objects: current and selected move to them.
+    home.presetsFolder().getChildFile("Other.chprs").replaceWithText(presetText({}));
+    manager.retrieveUserPresets();
     ASSERT_NE(manager.currentPreset.load(), nullptr);
     EXPECT_TRUE(contains(manager.currentPreset.load()));
     EXPECT_EQ(manager.currentPreset.load()->name, "MINE");
@@ -576,6 +721,40 @@ TEST_F(PresetManagerTest, FavouritesTextIsReadAndWritten)
     EXPECT_TRUE(findPreset(*second.manager, "ALPHA")->isFavorite);
     EXPECT_TRUE(findPreset(*second.manager, "WIDE ONE")->isFavorite);
     EXPECT_FALSE(findPreset(*second.manager, "RAINBOW")->isFavorite);
+}
+
+TEST_F(PresetManagerTest, AQuoteInAPresetNameCostsNoFavourite)
+{
+    // Saving refuses the quote; a file an older version saved with one still lists.
+    home.presetsFolder().createDirectory();
+    home.presetsFolder().getChildFile("Say \"hi.chprs").replaceWithText(presetText({}));
+    ArchiveLibrary library(smallArchive());
+    library.init();
+    auto& manager = *library.manager;
+    EXPECT_FALSE(manager.savePresetAs("Say \"hello\"", {}));
+    EXPECT_FALSE(home.presetsFolder().getChildFile("Say \"hello\".chprs").exists());
+
+    auto* quoted = findPreset(manager, "SAY \"HI");
+    ASSERT_NE(quoted, nullptr);
+    findPreset(manager, "ALPHA")->setIsFavorite(true);
+    quoted->setIsFavorite(true);
+    findPreset(manager, "RAINBOW")->setIsFavorite(true);
+    manager.saveFavoritePresets();
+    EXPECT_EQ(library.delegate.favourites->text, "FACTORY/ALPHA\nFACTORY/RAINBOW\nUSER/SAY \"HI\n");
+
+    ArchiveLibrary second(smallArchive(), {}, library.delegate.favourites);
+    second.init();
+    for (const char* name : { "ALPHA", "RAINBOW", "SAY \"HI" })
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(findPreset(*second.manager, name)->isFavorite);
+    }
+
+    // A damaged text keeps every entry that is still well formed.
+    manager.retrieveFavoritePresets("FACTORY/ALPHA\n\"FACTORY/RAIN\"BOW\nFACTORY/\"\nFACTORY/WIDE ONE\nFACTORY/RAINBOW\n");
+    EXPECT_TRUE(findPreset(manager, "ALPHA")->isFavorite);
+    EXPECT_TRUE(findPreset(manager, "WIDE ONE")->isFavorite);
+    EXPECT_TRUE(findPreset(manager, "RAINBOW")->isFavorite);
 }
 
 TEST_F(PresetManagerTest, FavouritesOfSeveralInstancesAreMerged)

@@ -1,11 +1,14 @@
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetParser.h"
+#include "presets/TextCase.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -159,4 +162,41 @@ TEST(PresetObjects, CheckCategoriesReadsFilesButKeepsArchiveEntries)
     EXPECT_TRUE(missing.categories.empty());
 
     folder.deleteRecursively();
+}
+
+TEST(PresetObjects, NamesAreUpperCasedAlikeInEveryLocale)
+{
+    struct Case
+    {
+        const char* text; ///< UTF-8
+        const char* upper;
+        const char* lower;
+    };
+    const Case cases[] = {
+        { "été", "ÉTÉ", "été" },
+        { "Ça ñu ÿ", "ÇA ÑU Ÿ", "ça ñu ÿ" },
+        { "Łódź", "ŁÓDŹ", "łódź" },
+        { "αβγ Ωμέγα", "ΑΒΓ ΩΜΈΓΑ", "αβγ ωμέγα" },
+        { "Жук", "ЖУК", "жук" },
+        { "straße", "STRAßE", "straße" }, // ß has no one-character upper case
+        { "Wide 2", "WIDE 2", "wide 2" },
+    };
+    const auto previous = std::string(std::setlocale(LC_ALL, nullptr));
+    for (const char* locale : { "C", "C.UTF-8", "POSIX" })
+    {
+        if (std::setlocale(LC_ALL, locale) == nullptr)
+            continue;
+        SCOPED_TRACE(locale);
+        PresetDirectory directory = factoryDirectory();
+        for (const auto& c : cases)
+        {
+            const auto text = juce::String::fromUTF8(c.text);
+            SCOPED_TRACE(c.text);
+            Preset preset(text, &directory, {}, {});
+            EXPECT_EQ(preset.name, juce::String::fromUTF8(c.upper));
+            EXPECT_EQ(PresetDirectory(juce::File("/tmp").getChildFile(text)).name, juce::String::fromUTF8(c.upper));
+            EXPECT_EQ(TextCase::toLower(text), juce::String::fromUTF8(c.lower));
+        }
+    }
+    std::setlocale(LC_ALL, previous.c_str());
 }

@@ -1,6 +1,8 @@
 #include "ChorusTestRig.h"
 
 #include "dsp/blocks/BiquadFilter.h"
+#include "dsp/parameters/Parameter.h"
+#include "dsp/parameters/ParameterList.h"
 
 #include <gtest/gtest.h>
 
@@ -346,31 +348,88 @@ TEST(ChorusDSPKernel, SubnormalTailsFlushToSilenceAndTheModeIsRestored)
             ASSERT_EQ(x, 0.0f);
 }
 
-TEST(ChorusDSPKernel, ParameterChangesRampWithoutClicks)
+TEST(ChorusDSPKernel, AutomationBeforeTheFirstBlockGlidesFromTheLoadedValue)
 {
-    // Every rampable parameter moving at once keeps the output bounded and finite; a sweep of
-    // the delay time glides (no sample-to-sample jump beyond what the input allows).
+    // A host state loaded before activation (DryWet 100: only the wet path, silent for
+    // the first 64 samples), then automation towards 0 before the first block: the glide
+    // starts from 100, not from the default 50 (where the dry signal is at full level).
     ChorusTestRig rig(48000.0, { { Id::DryWet, 100.0f } });
+    rig.kernel->setParameter(Id::DryWet, 0.0f);
+    const Stereo in = ChorusTestRig::noise(2048);
+    const Stereo out = rig.run(in, 2048);
+    for (int c = 0; c < 2; ++c)
+    {
+        // The dry gain rises from 0 (from 1 when the glide starts at the default).
+        for (size_t i = 0; i < 32; ++i)
+            EXPECT_LE(std::fabs(out[c][i]), 0.1f * std::fabs(in[c][i])) << c << " " << i;
+        for (size_t i = 960; i < 2048; ++i)
+            ASSERT_EQ(out[c][i], in[c][i]) << "dry once the glide has ended, " << c << " " << i;
+    }
+}
+
+// The largest sample-to-sample step of the output while one parameter flips between two
+// values every 100 ms, on a 137 Hz tone (whose own steps stay below 0.01; the flips do
+// not meet its zero crossings). With ramps the flips glide; the same flips as jumps (the
+// control) click.
+float largestStepWhileFlipping(unsigned long id, float low, float high, bool ramped)
+{
+    ChorusTestRig rig(48000.0, { { Id::DryWet, 60.0f }, { Id::ModulationDepthLeft, 10.0f },
+                                 { Id::ModulationDepthRight, 10.0f } });
     Stereo in = ChorusTestRig::silence(48000);
     for (size_t t = 0; t < in[0].size(); ++t)
-        in[0][t] = in[1][t] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 110.0f * static_cast<float>(t) / 48000.0f);
+        in[0][t] = in[1][t] = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 137.0f * static_cast<float>(t) / 48000.0f);
     Stereo out = in;
+    auto* parameter = rig.kernel->getParameters()->getDSPParameter(static_cast<int>(id));
+    float largest = 0.0f;
+    float previous[2] = { 0.0f, 0.0f };
     for (size_t pos = 0; pos < in[0].size(); pos += 480)
     {
-        const bool up = (pos / 4800) % 2 == 0;
-        rig.kernel->setParameter(Id::DelayTime, up ? 30.0f : 1.0f);
-        rig.kernel->setParameter(Id::ModulationDepthLeft, up ? 100.0f : 0.0f);
-        rig.kernel->setParameter(Id::ModulationRate, up ? 10.0f : 0.025f);
-        rig.kernel->setParameter(Id::Feedback, up ? 0.98f : 0.0f);
-        rig.kernel->setParameter(Id::InputFilterFrequency, up ? 20000.0f : 20.0f);
-        rig.kernel->setParameter(Id::InputGain, up ? 12.0f : -30.0f);
-        rig.processBlock(in[0].data() + pos, in[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 480);
-    }
-    for (const auto& channel : out)
-        for (float x : channel)
+        if (pos % 4800 == 0 && pos > 0)
         {
-            ASSERT_TRUE(std::isfinite(x));
-            ASSERT_LE(std::fabs(x), 1.42f); // 4^0.25 x tanh bound
+            const float value = (pos / 4800) % 2 == 1 ? high : low;
+            if (ramped)
+                rig.kernel->setParameter(id, value);
+            else
+                parameter->setValue(value * parameter->scale, 0);
         }
+        rig.processBlock(in[0].data() + pos, in[1].data() + pos, out[0].data() + pos, out[1].data() + pos, 480);
+        for (int c = 0; c < 2; ++c)
+            for (size_t i = pos; i < pos + 480; ++i)
+            {
+                // The first 100 ms settle the delay lines before the first flip.
+                EXPECT_TRUE(std::isfinite(out[c][i]));
+                if (pos >= 4800)
+                    largest = std::max(largest, std::fabs(out[c][i] - previous[c]));
+                previous[c] = out[c][i];
+            }
+    }
+    return largest;
+}
+
+TEST(ChorusDSPKernel, ParameterChangesRampWithoutClicks)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned long id;
+        float low;
+        float high;
+    };
+    const Case cases[] = {
+        { "DryWet", Id::DryWet, 0.0f, 100.0f },
+        { "InputGain", Id::InputGain, -30.0f, 12.0f },
+        { "DelayTime", Id::DelayTime, 1.0f, 30.0f },
+        { "StereoWidth", Id::StereoWidth, 0.0f, 1.0f },
+        { "Feedback", Id::Feedback, 0.0f, 0.9f },
+        { "ModulationDepthLeft", Id::ModulationDepthLeft, 0.0f, 100.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const float ramped = largestStepWhileFlipping(c.id, c.low, c.high, true);
+        const float jumped = largestStepWhileFlipping(c.id, c.low, c.high, false);
+        EXPECT_LT(ramped, 0.05f);
+        EXPECT_GT(jumped, 0.1f) << "the control: without the ramp the flip clicks";
+    }
 }
 } // namespace

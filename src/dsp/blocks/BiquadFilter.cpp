@@ -8,7 +8,7 @@
 BiquadFilter::BiquadFilter(BiquadFilterType filterType, int filterOrder, int filterMaxOrder)
     : type(filterType), order(filterOrder), maxOrder(filterMaxOrder)
 {
-    coefficients.sampleRate = 44100.0f;
+    coefficients.sampleRate = 44100.0;
 }
 
 BiquadFilter::~BiquadFilter()
@@ -20,10 +20,10 @@ BiquadFilter::~BiquadFilter()
 void BiquadFilter::init(int newChannels, double newSampleRate)
 {
     ProcessBlock::init(newChannels, newSampleRate);
-    if (static_cast<float>(newSampleRate) != coefficients.sampleRate)
+    if (newSampleRate != coefficients.sampleRate)
     {
         dirty = true;
-        coefficients.sampleRate = static_cast<float>(newSampleRate);
+        coefficients.sampleRate = newSampleRate;
     }
     for (auto& state : states)
         SignalProcessing::biquad_destroyState(state.release());
@@ -50,13 +50,16 @@ void BiquadFilter::setType(BiquadFilterType newType)
     clear();
 }
 
-void BiquadFilter::setOrder(int newOrder)
+bool BiquadFilter::setOrder(int newOrder)
 {
+    if (newOrder < 0 || newOrder > maxOrder)
+        return false;
     if (!states.empty() && newOrder < order)
-        for (int stage = std::max(newOrder, 0); stage < order; ++stage)
+        for (int stage = newOrder; stage < order; ++stage)
             for (int channel = 0; channel < channels; ++channel)
                 getState(static_cast<unsigned long>(channel), stage).clear();
     order = newOrder;
+    return true;
 }
 
 BiquadState& BiquadFilter::getState(unsigned long channel, int stage) const
@@ -111,7 +114,7 @@ void BiquadFilter::processFilterChannels(float* const* buffers, int channelCount
         return;
     }
     updateCoefficients(frequency, resonance, gain);
-    const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
+    const double packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
     for (int stage = 0; stage < order; ++stage)
     {
         // Every state comes from SignalProcessing::biquad_createState.
@@ -127,7 +130,7 @@ void BiquadFilter::processFilter(float* buffer, unsigned long n, unsigned long c
                                  float resonance, float gain)
 {
     updateCoefficients(frequency, resonance, gain);
-    const float packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
+    const double packed[5] = { coefficients.b0, coefficients.b1, coefficients.b2, coefficients.a1, coefficients.a2 };
     for (int stage = 0; stage < order; ++stage)
     {
         BiquadState& state = getState(channel, stage);

@@ -31,8 +31,10 @@ public:
     BiquadFilterType getType() const { return type; }
 
     /** Lowering the order silences the stages switched off, so that raising it again
-        starts them from silence. newOrder <= maxOrder. */
-    void setOrder(int newOrder);
+        starts them from silence. An order below 0 or above the stages the filter was
+        built for is refused here (false, the order unchanged), so that process never
+        meets a stage without a state. */
+    bool setOrder(int newOrder);
     int getOrder() const { return order; }
 
     /** With both frequency and resonance per sample the coefficients follow them once per

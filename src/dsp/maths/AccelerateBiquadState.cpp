@@ -4,16 +4,16 @@
 
 namespace
 {
-float flushed(float value)
+double flushed(double value)
 {
-    const double magnitude = std::fabs(static_cast<double>(value));
-    return (magnitude > 1e-15 && magnitude < 1e15) ? value : 0.0f;
+    const double magnitude = std::fabs(value);
+    return (magnitude > 1e-15 && magnitude < 1e15) ? value : 0.0;
 }
 } // namespace
 
 void AccelerateBiquadState::clear()
 {
-    x1 = x2 = y1 = y2 = 0.0f;
+    x1 = x2 = y1 = y2 = 0.0;
 }
 
 void AccelerateBiquadState::clearBadStateValue()
@@ -24,7 +24,7 @@ void AccelerateBiquadState::clearBadStateValue()
     y2 = flushed(y2);
 }
 
-void AccelerateBiquadState::setHistory(float input1, float input2, float output1, float output2)
+void AccelerateBiquadState::setHistory(double input1, double input2, double output1, double output2)
 {
     x1 = input1;
     x2 = input2;
@@ -32,23 +32,23 @@ void AccelerateBiquadState::setHistory(float input1, float input2, float output1
     y2 = output2;
 }
 
-void AccelerateBiquadState::run(const float* in, const float* coefficients, float* out, unsigned long n)
+void AccelerateBiquadState::run(const float* in, const double* coefficients, float* out, unsigned long n)
 {
-    const float b0 = coefficients[0];
-    const float b1 = coefficients[1];
-    const float b2 = coefficients[2];
-    const float a1 = coefficients[3];
-    const float a2 = coefficients[4];
-    float xm1 = x1, xm2 = x2, ym1 = y1, ym2 = y2;
+    const double b0 = coefficients[0];
+    const double b1 = coefficients[1];
+    const double b2 = coefficients[2];
+    const double a1 = coefficients[3];
+    const double a2 = coefficients[4];
+    double xm1 = x1, xm2 = x2, ym1 = y1, ym2 = y2;
     for (unsigned long i = 0; i < n; ++i)
     {
-        const float x = in[i];
-        const float y = b0 * x + b1 * xm1 + b2 * xm2 - a1 * ym1 - a2 * ym2;
+        const double x = static_cast<double>(in[i]);
+        const double y = b0 * x + b1 * xm1 + b2 * xm2 - a1 * ym1 - a2 * ym2;
         xm2 = xm1;
         xm1 = x;
         ym2 = ym1;
         ym1 = y;
-        out[i] = y;
+        out[i] = static_cast<float>(y);
     }
     x1 = xm1;
     x2 = xm2;
@@ -57,21 +57,21 @@ void AccelerateBiquadState::run(const float* in, const float* coefficients, floa
 }
 
 void AccelerateBiquadState::runPair(AccelerateBiquadState& first, float* firstBuffer, AccelerateBiquadState& second,
-                                    float* secondBuffer, const float* coefficients, unsigned long n)
+                                    float* secondBuffer, const double* coefficients, unsigned long n)
 {
-    const float b0 = coefficients[0];
-    const float b1 = coefficients[1];
-    const float b2 = coefficients[2];
-    const float a1 = coefficients[3];
-    const float a2 = coefficients[4];
-    float px1 = first.x1, px2 = first.x2, py1 = first.y1, py2 = first.y2;
-    float qx1 = second.x1, qx2 = second.x2, qy1 = second.y1, qy2 = second.y2;
+    const double b0 = coefficients[0];
+    const double b1 = coefficients[1];
+    const double b2 = coefficients[2];
+    const double a1 = coefficients[3];
+    const double a2 = coefficients[4];
+    double px1 = first.x1, px2 = first.x2, py1 = first.y1, py2 = first.y2;
+    double qx1 = second.x1, qx2 = second.x2, qy1 = second.y1, qy2 = second.y2;
     for (unsigned long i = 0; i < n; ++i)
     {
-        const float px = firstBuffer[i];
-        const float qx = secondBuffer[i];
-        const float py = b0 * px + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
-        const float qy = b0 * qx + b1 * qx1 + b2 * qx2 - a1 * qy1 - a2 * qy2;
+        const double px = static_cast<double>(firstBuffer[i]);
+        const double qx = static_cast<double>(secondBuffer[i]);
+        const double py = b0 * px + b1 * px1 + b2 * px2 - a1 * py1 - a2 * py2;
+        const double qy = b0 * qx + b1 * qx1 + b2 * qx2 - a1 * qy1 - a2 * qy2;
         px2 = px1;
         px1 = px;
         py2 = py1;
@@ -80,8 +80,8 @@ void AccelerateBiquadState::runPair(AccelerateBiquadState& first, float* firstBu
         qx1 = qx;
         qy2 = qy1;
         qy1 = qy;
-        firstBuffer[i] = py;
-        secondBuffer[i] = qy;
+        firstBuffer[i] = static_cast<float>(py);
+        secondBuffer[i] = static_cast<float>(qy);
     }
     first.setHistory(px1, px2, py1, py2);
     second.setHistory(qx1, qx2, qy1, qy2);

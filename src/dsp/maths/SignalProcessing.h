@@ -131,7 +131,8 @@ struct SignalProcessing
     /** Deletes a history made by biquad_createState; null is ignored. [set-up] */
     static void biquad_destroyState(BiquadState* state);
     /** Two-pole two-zero difference equation over n samples (n <= 4096) with the history
-        kept in state; coefficients are b0, b1, b2, a1, a2; out may be in. */
-    static void biquad(const float* in, const float* coefficients, float* out, unsigned long n,
+        kept in state; coefficients are b0, b1, b2, a1, a2 (double precision, as the
+        recursion); out may be in. */
+    static void biquad(const float* in, const double* coefficients, float* out, unsigned long n,
                        BiquadState* state);
 };

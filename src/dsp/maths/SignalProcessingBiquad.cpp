@@ -11,7 +11,7 @@ void SignalProcessing::biquad_destroyState(BiquadState* state)
     delete state;
 }
 
-void SignalProcessing::biquad(const float* in, const float* coefficients, float* out, unsigned long n,
+void SignalProcessing::biquad(const float* in, const double* coefficients, float* out, unsigned long n,
                               BiquadState* state)
 {
     // The library creates no other kind of state.

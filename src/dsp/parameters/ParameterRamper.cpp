@@ -9,14 +9,17 @@
 
 namespace
 {
-// Layout of the request word: the target's float bits, the ramp length, the rounding
-// flag and the pending bit. One word, so a request can never be seen half-written.
+// Layout of the request word: the target's float bits, the ramp length, the flag that
+// a jump came before this ramp, the rounding flag and the pending bit. One word, so a
+// request can never be seen half-written. The jump word holds a jump's float bits and
+// the pending bit.
 constexpr std::uint64_t targetMask = 0xFFFFFFFFull;
 constexpr int durationShift = 32;
 constexpr std::uint64_t durationMask = ParameterRamper::maxDuration;
+constexpr std::uint64_t afterJumpBit = 1ull << 61;
 constexpr std::uint64_t roundBit = 1ull << 62;
 constexpr std::uint64_t pendingBit = 1ull << 63;
-static_assert((durationMask << durationShift) < roundBit, "the ramp length must fit below the flags");
+static_assert((durationMask << durationShift) < afterJumpBit, "the ramp length must fit below the flags");
 
 float targetOf(std::uint64_t word)
 {
@@ -40,9 +43,19 @@ void ParameterRamper::startRamp(float value, unsigned long duration, bool round)
     // A jump makes target and goal the same (rounded) value; a ramp keeps the target as
     // requested, so that getDSPValue reports what was asked for.
     const float stored = (d == 0 && round) ? DSPMath::roundHalfAway(value) : value;
-    const std::uint64_t word = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(stored))
-                               | (static_cast<std::uint64_t>(d) << durationShift) | (round ? roundBit : 0)
-                               | pendingBit;
+    const auto bits = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(stored));
+    std::uint64_t word = bits | (static_cast<std::uint64_t>(d) << durationShift) | (round ? roundBit : 0) | pendingBit;
+
+    if (d == 0)
+    {
+        // Kept apart as well, so that a ramp requested before the audio thread takes this
+        // jump still starts from it.
+        jumpRequest.store(bits | pendingBit, std::memory_order_release);
+    }
+    else if ((jumpRequest.load(std::memory_order_acquire) & pendingBit) != 0)
+    {
+        word |= afterJumpBit;
+    }
     request.store(word, std::memory_order_release);
 }
 
@@ -55,8 +68,23 @@ void ParameterRamper::takePendingRequest()
     const std::uint64_t word = request.fetch_and(~pendingBit, std::memory_order_acq_rel);
     if ((word & pendingBit) == 0)
         return;
-    applyRamp(targetOf(word), static_cast<unsigned long>((word >> durationShift) & durationMask),
-              (word & roundBit) != 0);
+
+    const auto duration = static_cast<unsigned long>((word >> durationShift) & durationMask);
+    if (duration == 0)
+    {
+        // The jump is taken here; its copy in the jump word is done with, unless a newer
+        // jump has replaced it (that one's request follows).
+        auto expected = (word & targetMask) | pendingBit;
+        jumpRequest.compare_exchange_strong(expected, word & targetMask, std::memory_order_acq_rel);
+    }
+    else if ((word & afterJumpBit) != 0)
+    {
+        // A jump came before this ramp within the same hand-off: the ramp starts from it.
+        const std::uint64_t pendingJump = jumpRequest.fetch_and(~pendingBit, std::memory_order_acq_rel);
+        if ((pendingJump & pendingBit) != 0)
+            applyRamp(targetOf(pendingJump), 0, false);
+    }
+    applyRamp(targetOf(word), duration, (word & roundBit) != 0);
 }
 
 void ParameterRamper::applyRamp(float value, unsigned long duration, bool round)

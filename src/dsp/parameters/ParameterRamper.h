@@ -14,8 +14,14 @@
     consistent set without a lock: the audio thread takes it with one atomic fetch-and at
     the start of its next block and only then computes the new increment from where the ramp
     stands there. The word keeps the last request after it is taken, so getTarget() returns
-    the last requested value on any thread without a torn read. Every other field is owned
-    by the audio thread.
+    the last requested value on any thread without a torn read.
+
+    A later request replaces one the audio thread has not taken yet; only a jump is not
+    lost that way: it is also kept in a jump word of its own, and a ramp requested while a
+    jump is pending is marked to start from it, so jump-then-ramp before a block ramps
+    from the jump's value, as it would with a block between them. (Two threads requesting
+    at the same moment end at the later request's value; where that ramp starts from is
+    then either one.) Every other field is owned by the audio thread.
 */
 class ParameterRamper
 {
@@ -23,7 +29,7 @@ public:
     /** Longest block getAndStep hands out (the size of the block buffer). */
     static constexpr unsigned long capacity = 4096;
     /** Longest ramp a request can carry (samples); longer requests are shortened to it. */
-    static constexpr unsigned long maxDuration = (1ul << 30) - 1;
+    static constexpr unsigned long maxDuration = (1ul << 29) - 1;
 
     /** [set-up] Allocates and zeroes the block buffer; idle at 0. */
     ParameterRamper();
@@ -70,6 +76,10 @@ private:
     // Written by any requesting thread (store), taken by the audio thread (fetch_and of the
     // pending bit); read by any thread for the target. One word: never torn.
     std::atomic<std::uint64_t> request { 0 };
+    // The last jump's value bits and pending bit: written by a requesting thread before its
+    // request word, taken by the audio thread with the ramp that follows it or cleared
+    // with the jump's own request.
+    std::atomic<std::uint64_t> jumpRequest { 0 };
 
     // Change-counter hand-off: written with atomic exchange by resetCounters/bump on any
     // thread, read on the audio thread in prepare().

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 namespace
@@ -31,52 +34,95 @@ TEST(BiquadCoefficients, LowPassAtAQuarterOfTheRate)
     EXPECT_NEAR(c.magnitudeForFrequency(0.5), 1.0, 1e-6);
 }
 
-// The eight responses against what their formulas promise: unity or rejection at the ends,
-// Q, V or 1/V at the corner, flat all-pass and 0 dB shelves.
-TEST(BiquadCoefficients, MagnitudesOfTheEightTypes)
+// Each type's response is its analog prototype H(s) (s normalised to the corner) taken
+// through the bilinear transform with the corner pre-warped: at frequency f the digital
+// response equals H(j tan(pi f / fs) / tan(pi fc / fs)). Evaluated in long double, this
+// checks the eight types' coefficients at every rate, from a low corner at a high rate
+// (where single precision fails) to a corner near the top of the band.
+long double prototypeMagnitude(BiquadFilterType type, long double omega, long double q, long double v, bool boost)
 {
-    const double corner = 1000.0 / 24000.0;
-    const double v6 = std::pow(10.0, 6.0 / 20.0);
-    const double q6 = v6; // resonance 6 dB
-    struct Case
+    using C = std::complex<long double>;
+    const C s(0.0L, omega);
+    const C s2 = s * s;
+    const long double root2 = std::sqrt(2.0L);
+    const long double rootTwoV = std::sqrt(2.0L * v);
+    C num, den;
+    switch (type)
     {
-        const char* name;
+        case BiquadFilterType::LowPass: num = 1.0L; den = s2 + s / q + 1.0L; break;
+        case BiquadFilterType::HighPass: num = s2; den = s2 + s / q + 1.0L; break;
+        case BiquadFilterType::BandPass: num = s / q; den = s2 + s / q + 1.0L; break;
+        case BiquadFilterType::Notch: num = s2 + 1.0L; den = s2 + s / q + 1.0L; break;
+        case BiquadFilterType::Peak:
+            num = s2 + s * v / q + 1.0L;
+            den = s2 + s / q + 1.0L;
+            break;
+        case BiquadFilterType::LowShelf:
+            num = s2 + rootTwoV * s + v;
+            den = s2 + root2 * s + 1.0L;
+            break;
+        case BiquadFilterType::HighShelf:
+            num = v * s2 + rootTwoV * s + 1.0L;
+            den = s2 + root2 * s + 1.0L;
+            break;
+        case BiquadFilterType::AllPass: num = s2 - s / q + 1.0L; den = s2 + s / q + 1.0L; break;
+    }
+    // A cut is the boost turned upside down.
+    const bool inverted = !boost && (type == BiquadFilterType::Peak || type == BiquadFilterType::LowShelf
+                                     || type == BiquadFilterType::HighShelf);
+    return inverted ? std::abs(den) / std::abs(num) : std::abs(num) / std::abs(den);
+}
+
+TEST(BiquadCoefficients, EightTypesFollowTheirPrototypesAtEveryRate)
+{
+    struct Setting
+    {
         BiquadFilterType type;
         float resonance;
         float gain;
-        double x;
-        double magnitude;
     };
-    const Case cases[] = {
-        { "low-pass dc", BiquadFilterType::LowPass, 0.0f, 0.0f, 0.0, 1.0 },
-        { "low-pass corner Q", BiquadFilterType::LowPass, 6.0f, 0.0f, corner, q6 },
-        { "low-pass nyquist", BiquadFilterType::LowPass, 0.0f, 0.0f, 1.0, 0.0 },
-        { "high-pass dc", BiquadFilterType::HighPass, 0.0f, 0.0f, 0.0, 0.0 },
-        { "high-pass corner Q", BiquadFilterType::HighPass, 6.0f, 0.0f, corner, q6 },
-        { "high-pass nyquist", BiquadFilterType::HighPass, 0.0f, 0.0f, 1.0, 1.0 },
-        { "band-pass corner", BiquadFilterType::BandPass, 6.0f, 0.0f, corner, 1.0 },
-        { "band-pass dc", BiquadFilterType::BandPass, 6.0f, 0.0f, 0.0, 0.0 },
-        { "notch corner", BiquadFilterType::Notch, 0.0f, 0.0f, corner, 0.0 },
-        { "notch dc", BiquadFilterType::Notch, 0.0f, 0.0f, 0.0, 1.0 },
-        { "peak boost corner", BiquadFilterType::Peak, 0.0f, 6.0f, corner, v6 },
-        { "peak cut corner", BiquadFilterType::Peak, 0.0f, -6.0f, corner, 1.0 / v6 },
-        { "peak dc", BiquadFilterType::Peak, 0.0f, 6.0f, 0.0, 1.0 },
-        { "low shelf boost dc", BiquadFilterType::LowShelf, 6.0f, 0.0f, 0.0, v6 },
-        { "low shelf boost nyquist", BiquadFilterType::LowShelf, 6.0f, 0.0f, 1.0, 1.0 },
-        { "low shelf cut dc", BiquadFilterType::LowShelf, -6.0f, 0.0f, 0.0, 1.0 / v6 },
-        { "low shelf flat", BiquadFilterType::LowShelf, 0.0f, 0.0f, corner, 1.0 },
-        { "high shelf boost nyquist", BiquadFilterType::HighShelf, 6.0f, 0.0f, 1.0, v6 },
-        { "high shelf cut nyquist", BiquadFilterType::HighShelf, -6.0f, 0.0f, 1.0, 1.0 / v6 },
-        { "high shelf dc", BiquadFilterType::HighShelf, 6.0f, 0.0f, 0.0, 1.0 },
-        { "all-pass corner", BiquadFilterType::AllPass, 6.0f, 0.0f, corner, 1.0 },
-        { "all-pass elsewhere", BiquadFilterType::AllPass, 6.0f, 0.0f, 0.3, 1.0 },
+    const Setting settings[] = {
+        { BiquadFilterType::LowPass, 0.0f, 0.0f },    { BiquadFilterType::LowPass, 12.0f, 0.0f },
+        { BiquadFilterType::HighPass, 0.0f, 0.0f },   { BiquadFilterType::HighPass, -6.0f, 0.0f },
+        { BiquadFilterType::BandPass, 6.0f, 0.0f },   { BiquadFilterType::Notch, 0.0f, 0.0f },
+        { BiquadFilterType::Peak, 3.0f, 12.0f },      { BiquadFilterType::Peak, 3.0f, -12.0f },
+        { BiquadFilterType::LowShelf, 24.0f, 0.0f },  { BiquadFilterType::LowShelf, -3.0f, 0.0f },
+        { BiquadFilterType::LowShelf, -24.0f, 0.0f }, { BiquadFilterType::HighShelf, 6.0f, 0.0f },
+        { BiquadFilterType::HighShelf, -24.0f, 0.0f }, { BiquadFilterType::AllPass, 6.0f, 0.0f },
     };
-    for (const Case& test : cases)
-    {
-        SCOPED_TRACE(test.name);
-        const BiquadCoefficients c = coefficientsFor(test.type, 1000.0f, test.resonance, test.gain);
-        EXPECT_NEAR(c.magnitudeForFrequency(test.x), test.magnitude, 1e-4 * std::max(1.0, test.magnitude));
-    }
+    const double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 };
+    const double corners[] = { 20.0, 1000.0, 15000.0 };
+    const double probes[] = { 0.01, 0.3, 1.0, 1.7, 30.0 }; // times the corner
+
+    for (const auto& setting : settings)
+        for (double rate : rates)
+            for (double corner : corners)
+            {
+                BiquadCoefficients c;
+                c.sampleRate = rate;
+                c.calculateParams(static_cast<float>(corner), setting.resonance, setting.gain, setting.type);
+                const long double level = setting.type == BiquadFilterType::Peak ? setting.gain : setting.resonance;
+                const long double q = std::pow(10.0L, static_cast<long double>(setting.resonance) / 20.0L);
+                const long double v = std::pow(10.0L, std::fabs(level) / 20.0L);
+                const long double pi = std::numbers::pi_v<long double>;
+                const long double warpedCorner = std::tan(pi * static_cast<long double>(corner) / rate);
+                for (double probe : probes)
+                {
+                    const double f = corner * probe;
+                    if (f >= 0.45 * rate)
+                        continue;
+                    const long double omega = std::tan(pi * static_cast<long double>(f) / rate) / warpedCorner;
+                    const double expected = static_cast<double>(prototypeMagnitude(setting.type, omega, q, v, level >= 0));
+                    const double measured = c.magnitudeForFrequency(f / (rate / 2.0));
+                    SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(setting.type) << " r "
+                                                      << setting.resonance << " g " << setting.gain << " at " << rate
+                                                      << " Hz, corner " << corner << ", probe " << f);
+                    if (expected > 1.0e-4)
+                        EXPECT_NEAR(20.0 * std::log10(measured), 20.0 * std::log10(expected), 0.01);
+                    else
+                        EXPECT_NEAR(measured, expected, 1.0e-6);
+                }
+            }
 }
 
 TEST(BiquadCoefficients, AnUnknownTypeLeavesTheCoefficients)
@@ -120,6 +166,71 @@ TEST(BiquadFilter, HighPassRejectsAConstant)
     EXPECT_NEAR(out.back(), 0.0f, 1e-4f);
 }
 
+TEST(BiquadFilter, TheLowShelfKeepsItsGainAt20HzAtEveryRate)
+{
+    // The shelf's plateau, measured on a constant signal once it has settled, and as the
+    // filter view reads it.
+    const double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 352800.0, 384000.0 };
+    const float levels[] = { -24.0f, -3.0f, 3.0f, 24.0f };
+    for (double rate : rates)
+        for (float level : levels)
+        {
+            SCOPED_TRACE(::testing::Message() << level << " dB at " << rate << " Hz");
+            BiquadFilter filter(BiquadFilterType::LowShelf, 1, 1);
+            filter.init(1, rate);
+            std::vector<float> block(4096);
+            const auto blocks = static_cast<int>(1.5 * rate / 4096.0);
+            for (int b = 0; b < blocks; ++b)
+            {
+                std::fill(block.begin(), block.end(), 0.5f);
+                filter.processFilter(block.data(), block.size(), 0, 20.0f, level, 0.0f);
+            }
+            EXPECT_NEAR(20.0 * std::log10(static_cast<double>(block.back()) / 0.5), level, 0.1);
+            EXPECT_NEAR(20.0 * std::log10(filter.getCoefficients().magnitudeForFrequency(0.5 / (rate / 2.0))), level, 0.1);
+        }
+}
+
+TEST(BiquadFilter, AHighPassAt20HzFollowsTheExactFilterAtEveryRate)
+{
+    // A 1 kHz tone through a 20 Hz high-pass against the same difference equation run in
+    // long double: what is left is the rounding of the output alone.
+    for (double rate : { 44100.0, 96000.0, 192000.0, 384000.0 })
+    {
+        SCOPED_TRACE(rate);
+        BiquadFilter filter(BiquadFilterType::HighPass, 1, 1);
+        filter.init(1, rate);
+        const long double k = std::tan(std::numbers::pi_v<long double> * 20.0L / rate);
+        const long double n = 1.0L / (1.0L + k + k * k);
+        const long double b[3] = { n, -2.0L * n, n };
+        const long double a[2] = { 2.0L * (k * k - 1.0L) * n, (1.0L - k + k * k) * n };
+        long double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        double error = 0.0;
+        double signal = 0.0;
+        std::vector<float> block(4096);
+        long t = 0;
+        for (int blockIndex = 0; blockIndex < static_cast<int>(0.5 * rate / 4096.0); ++blockIndex)
+        {
+            for (auto& x : block)
+                x = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(t++) / rate));
+            const std::vector<float> input = block;
+            filter.processFilter(block.data(), block.size(), 0, 20.0f, 0.0f, 0.0f);
+            for (size_t i = 0; i < block.size(); ++i)
+            {
+                const long double x = input[i];
+                const long double y = b[0] * x + b[1] * x1 + b[2] * x2 - a[0] * y1 - a[1] * y2;
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+                const double difference = static_cast<double>(block[i]) - static_cast<double>(y);
+                error += difference * difference;
+                signal += static_cast<double>(y * y);
+            }
+        }
+        EXPECT_LT(10.0 * std::log10(error / signal), -100.0);
+    }
+}
+
 TEST(BiquadFilter, TypeChangesAndLowerOrdersDropTheHistory)
 {
     std::vector<float> impulse(64, 0.0f);
@@ -149,6 +260,23 @@ TEST(BiquadFilter, TypeChangesAndLowerOrdersDropTheHistory)
     EXPECT_EQ(untouched, impulse);
     lowered.filter.setOrder(1);
     EXPECT_EQ(energy(lowered.run(silence)), 0.0);
+}
+
+TEST(BiquadFilter, AnOrderBeyondItsStagesIsRefusedWhereItIsSet)
+{
+    BiquadFilter filter(BiquadFilterType::LowPass, 1, 2);
+    filter.init(2, 48000.0);
+    for (int order : { 3, -1 })
+    {
+        SCOPED_TRACE(order);
+        filter.setOrder(order);
+        EXPECT_EQ(filter.getOrder(), 1);
+        std::vector<float> signal(256, 1.0f);
+        EXPECT_NO_THROW(filter.processFilter(signal.data(), signal.size(), 1, 1000.0f, 0.0f, 0.0f));
+    }
+    EXPECT_TRUE(filter.setOrder(2));
+    EXPECT_EQ(filter.getOrder(), 2);
+    EXPECT_TRUE(filter.setOrder(0));
 }
 
 TEST(BiquadFilter, BothChannelsAtOnceMatchOneChannelAtATime)

@@ -96,6 +96,47 @@ TEST(ParameterRamper, LatestRequestBeforeABlockWins)
     EXPECT_EQ(takeBlock(ramper, 2), (std::vector<float> { 1, 1 })) << "init jumps to the last request";
 }
 
+TEST(ParameterRamper, AJumpBeforeARampInOneHandOffIsWhereTheRampStarts)
+{
+    struct Request
+    {
+        float value;
+        unsigned long duration;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Request> requests;
+        std::vector<float> block;
+    };
+    const Case cases[] = {
+        { "jump then ramp", { { 5, 0 }, { 10, 4 } }, { 5, 6.25f, 7.5f, 8.75f, 10, 10 } },
+        { "two jumps then ramp", { { 3, 0 }, { 5, 0 }, { 10, 4 } }, { 5, 6.25f, 7.5f, 8.75f, 10, 10 } },
+        { "jump then two ramps", { { 5, 0 }, { 20, 8 }, { 10, 4 } }, { 5, 6.25f, 7.5f, 8.75f, 10, 10 } },
+        { "ramp then jump", { { 10, 4 }, { 5, 0 } }, { 5, 5, 5, 5, 5, 5 } },
+        { "jump, ramp, jump", { { 5, 0 }, { 10, 4 }, { 2, 0 } }, { 2, 2, 2, 2, 2, 2 } },
+        { "jump, ramp, jump, ramp", { { 5, 0 }, { 10, 4 }, { 2, 0 }, { 4, 2 } }, { 2, 3, 4, 4, 4, 4 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ParameterRamper ramper;
+        for (const auto& r : c.requests)
+            ramper.startRamp(r.value, r.duration, false);
+        EXPECT_EQ(takeBlock(ramper, 6), c.block);
+        EXPECT_EQ(ramper.getTarget(), c.requests.back().value);
+    }
+
+    // A jump taken by a block leaves nothing behind for a later ramp.
+    ParameterRamper ramper;
+    ramper.startRamp(5.0f, 0, false);
+    EXPECT_EQ(takeBlock(ramper, 2), (std::vector<float> { 5, 5 }));
+    ramper.startRamp(10.0f, 4, false);
+    EXPECT_EQ(takeBlock(ramper, 2), (std::vector<float> { 5, 6.25f }));
+    ramper.startRamp(0.0f, 2, false);
+    EXPECT_EQ(takeBlock(ramper, 3), (std::vector<float> { 7.5f, 3.75f, 0 }));
+}
+
 TEST(ParameterRamper, ChangeCounterRestartsTowardsTarget)
 {
     ParameterRamper ramper;
