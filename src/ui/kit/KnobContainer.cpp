@@ -54,9 +54,9 @@ void KnobContainer::update()
     }
     else
     {
-        // From 1: 0.96, 0.8899, 0.7753, 0.6075, 0.3948, 0.1596, -0.0802 over seven ticks, where
-        // it rests (step one above then stops), so a dot that has shown an event rests a little
-        // dimmer (alpha 0.352) than one that never has (0.4).
+        // From 1: 0.96, 0.8899, 0.7753, 0.6075, 0.3948, 0.1596, then the step gives -0.0802,
+        // which the live value (0 once the event is taken) lifts to 0: the dot rests at alpha
+        // 0.4, as before the first event, and the check above stops the refresh.
         activityLevel = activityLevel - 0.2f * (1.2f - activityLevel * activityLevel * activityLevel * activityLevel);
         activityLevel = std::max(live, activityLevel);
     }

@@ -36,7 +36,7 @@ public:
     ParameterUI* activityParameter = nullptr;
     /** The kernel's live value of the activity entry, or null. */
     float* activityValue = nullptr;
-    /** The dot's brightness: 1 at an event, then decaying to rest slightly below 0. */
+    /** The dot's brightness: the event's value (1 for a full one), then decaying to rest at 0. */
     float activityLevel = 0.0f;
 
 private:
