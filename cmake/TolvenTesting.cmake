@@ -9,9 +9,11 @@
 #              The main is built on the JUCE copy the test links: tolven_juce, or
 #              tolven_juce_host when LIBS names it (the two never meet in one
 #              executable).
+#   XVFB       runs under xvfb-run, on an X server of its own (tests that put
+#              windows on the desktop).
 # In the sanitizer configurations only the tests that belong there are built.
 function(tolven_add_test)
-    cmake_parse_arguments(T "STRESS;JUCE_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "STRESS;JUCE_MAIN;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(TOLVEN_SANITIZER STREQUAL "fuzz")
         return()
     endif()
@@ -30,7 +32,15 @@ function(tolven_add_test)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
 
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_XVFB)
+        find_program(TOLVEN_XVFB_RUN xvfb-run)
+        if(NOT TOLVEN_XVFB_RUN)
+            message(FATAL_ERROR "xvfb-run not found (scripts/deps.sh test installs xvfb and xauth)")
+        endif()
+        add_test(NAME ${T_NAME} COMMAND ${TOLVEN_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(labels ${T_LABELS})
     if(T_STRESS)
         list(APPEND labels stress)

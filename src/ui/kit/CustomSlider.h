@@ -6,11 +6,11 @@
     The kit's slider: the right button never changes its value, so that a right click on a
     knob or slider only reaches the control's container (and the value editor).
 
-    The framework slider filters nothing: a right press would start a drag gesture, a right
-    drag after an earlier left drag would move the value (it keeps that drag's state), and a
-    right double-click would return it to its default. A press that begins with the right
-    button is therefore ignored together with its drags, its release and its double-click.
-    [message thread]
+    The framework slider filters nothing: a right press would start a drag gesture and a
+    right double-click would return the value to its default; a right drag or release must
+    not reach the drag state an earlier left drag left behind. A press that begins with the
+    right button is therefore ignored together with its drags, its release and its
+    double-click. [message thread]
 */
 class CustomSlider : public juce::Slider
 {

@@ -16,10 +16,14 @@ std::atomic<int> xErrors { 0 };
 
 int recordXError(Display* display, XErrorEvent* event)
 {
-    char text[128] = {};
-    XGetErrorText(display, event->error_code, text, sizeof(text));
-    std::fprintf(stderr, "X error (request %d): %s\n", static_cast<int>(event->request_code), text);
-    ++xErrors;
+    // Without a window manager JUCE asks for atoms that do not exist: expected, so only the
+    // first few are printed.
+    if (++xErrors <= 3)
+    {
+        char text[128] = {};
+        XGetErrorText(display, event->error_code, text, sizeof(text));
+        std::fprintf(stderr, "X error (request %d): %s\n", static_cast<int>(event->request_code), text);
+    }
     return 0;
 }
 
@@ -40,6 +44,12 @@ public:
         // Process-wide, so it also covers the display connection JUCE opens later (JUCE
         // installs handlers of its own only in stand-alone applications).
         XSetErrorHandler(recordXError);
+    }
+
+    void TearDown() override
+    {
+        if (xErrors.load() > 0)
+            std::fprintf(stderr, "%d X errors in this run (handled).\n", xErrors.load());
     }
 };
 
