@@ -12,9 +12,11 @@
 #   USER_FOLDERS  the program touches the preset folders or the settings file: it
 #              stops at start unless HOME is inside the build or a temporary folder
 #              (CTest gives every test its own HOME in the build folder).
+#   XVFB       runs under xvfb-run, on an X server of its own (tests that put
+#              windows on the desktop).
 # In the sanitizer configurations only the tests that belong there are built.
 function(tolven_add_test)
-    cmake_parse_arguments(T "STRESS;JUCE_MAIN;USER_FOLDERS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "STRESS;JUCE_MAIN;USER_FOLDERS;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(TOLVEN_SANITIZER STREQUAL "fuzz")
         return()
     endif()
@@ -37,7 +39,15 @@ function(tolven_add_test)
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
 
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_XVFB)
+        find_program(TOLVEN_XVFB_RUN xvfb-run)
+        if(NOT TOLVEN_XVFB_RUN)
+            message(FATAL_ERROR "xvfb-run not found (scripts/deps.sh test installs xvfb and xauth)")
+        endif()
+        add_test(NAME ${T_NAME} COMMAND ${TOLVEN_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     set(labels ${T_LABELS})
     if(T_STRESS)
         list(APPEND labels stress)

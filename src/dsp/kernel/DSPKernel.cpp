@@ -1,5 +1,6 @@
 #include "dsp/kernel/DSPKernel.h"
 
+#include "dsp/kernel/LiveValues.h"
 #include "dsp/maths/DSPCheck.h"
 #include "dsp/maths/DSPMath.h"
 #include "dsp/parameters/ModulationDestination.h"
@@ -313,7 +314,7 @@ void DSPKernel::fillModulationFeedbacks(ParameterBufferList* list, const std::ve
         if (parameter == nullptr || feedbackBuffers[element.id] == nullptr)
             continue;
 
-        *feedbackFlags[element.id] = parameter->hasFlag(ParameterFlags::ShowModulation);
+        LiveValues::store(feedbackFlags[element.id], parameter->hasFlag(ParameterFlags::ShowModulation));
         float value = parameter->convertValueForUI(list->getModulatedValue(element, 0));
         if (!parameter->hasFlag(ParameterFlags::PlainFeedback))
         {
@@ -322,7 +323,7 @@ void DSPKernel::fillModulationFeedbacks(ParameterBufferList* list, const std::ve
             else
                 value = (value - parameter->min) / (parameter->max - parameter->min);
         }
-        feedbackBuffers[element.id][0] = value;
+        LiveValues::store(feedbackBuffers[element.id], value);
     }
 
     for (Parameter* parameter : parameters->dspParameters)
@@ -337,6 +338,6 @@ void DSPKernel::fillModulationFeedbacks(ParameterBufferList* list, const std::ve
             (*parameter->modulationDestinations)[static_cast<std::size_t>(selected)];
         if (destination.parameter != nullptr && destination.parameter->id >= 0
             && static_cast<std::size_t>(destination.parameter->id) < feedbackFlags.size())
-            *feedbackFlags[static_cast<std::size_t>(destination.parameter->id)] = true;
+            LiveValues::store(feedbackFlags[static_cast<std::size_t>(destination.parameter->id)], true);
     }
 }

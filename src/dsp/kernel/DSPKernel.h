@@ -119,7 +119,8 @@ public:
 
     /** Per parameter id: a buffer of the entry's bufferSize floats, or null. Written on the
         audio thread (and a knob writes 0 back from the message thread); polled by the
-        message thread. Only drawing reads them, so a stale value is harmless. */
+        message thread. Every access on either side is atomic (LiveValues); only drawing
+        reads them, so a stale value is harmless. */
     std::vector<float*> feedbackBuffers;
     /** Per parameter id: one heap byte, set when the modulated value is being shown. Same
         threads as feedbackBuffers. */

@@ -7,8 +7,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,24 +95,11 @@ public:
     ParameterBufferList buffers;
 };
 
-/** Run outside CTest, a processor would write into a real user's settings and preset
-    folders: stop unless HOME lies in the build or the temporary folder. */
-inline void requireTestHome()
-{
-    const juce::File home("~");
-    if (home.isAChildOf(juce::File(TOLVEN_TEST_BUILD_DIR))
-        || home.isAChildOf(juce::File::getSpecialLocation(juce::File::tempDirectory)))
-        return;
-    std::fprintf(stderr, "HOME (%s) is not inside the build or temporary folder: run these tests through ctest.\n",
-                 home.getFullPathName().toRawUTF8());
-    std::abort();
-}
-
 class Processor : public EffectProcessor
 {
 public:
     explicit Processor(const std::vector<Entry>& table = kitTable())
-        : EffectProcessor((requireTestHome(), new Kernel(table)), "tlvntest", new PresetManager(),
+        : EffectProcessor(new Kernel(table), "tlvntest", new PresetManager(),
                           BusesProperties()
                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
                               .withOutput("Output", juce::AudioChannelSet::stereo(), true))

@@ -1,0 +1,94 @@
+// Parameter callbacks arrive on whatever thread changed the parameter (the audio thread for
+// automation) while the editor's tick applies them on the message thread; the kernel writes
+// live values on the audio thread while the knob reads them and takes its activity events.
+// Built and run under ThreadSanitizer: any unsynchronised hand-off is a reported race.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "dsp/kernel/LiveValues.h"
+#include "dsp/parameters/ParameterTemplates.h"
+#include "dsp/parameters/ParameterUI.h"
+#include "ui/kit/KnobContainer.h"
+#include "ui/kit/OnOffContainer.h"
+#include "ui/kit/RadioContainer.h"
+#include "ui/support/UITestProcessor.h"
+
+namespace
+{
+enum Id : unsigned long
+{
+    Depth,
+    Pulse,
+    Enabled,
+    Voices
+};
+
+std::vector<UITest::Entry> table()
+{
+    const ParameterTemplates t;
+    return { { "Depth", t.percent, 50.0f, 1 },
+             { "Pulse", {}, 0.0f, 1, true },
+             { "Enabled", t.onOff, 0.0f },
+             { "Voices", t.countOneToFour, 2.0f } };
+}
+} // namespace
+
+TEST(ControlStress, CallbacksFromAnotherThreadAgainstTheEditorsTick)
+{
+    UITest::Processor processor(table());
+    auto& kernel = processor.testKernel();
+    auto parameter = [&](unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); };
+
+    KnobContainer knob(parameter(Depth), dynamic_cast<ParameterUI*>(processor.entry(Pulse)), "Depth");
+    OnOffContainer toggle(parameter(Enabled), "On");
+    RadioContainer radio(parameter(Voices), "Voices", { "1", "2", "3", "4" });
+    knob.setBounds(0, 0, 80, 100);
+    for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
+        control->attach(processor.treeState);
+    ASSERT_TRUE(knob.needsUpdate);
+
+    constexpr int rounds = 4000;
+    std::atomic<bool> ticking { false };
+    std::atomic<bool> done { false };
+    // The automation and the kernel, as on the audio thread.
+    std::thread audio(
+        [&]
+        {
+            auto* enabled = processor.host(Enabled);
+            auto* voices = processor.host(Voices);
+            auto* depth = processor.host(Depth);
+            while (!ticking.load())
+                std::this_thread::yield();
+            for (int i = 1; i <= rounds; ++i)
+            {
+                enabled->setValueNotifyingHost(static_cast<float>(i % 2));
+                voices->setValueNotifyingHost(voices->convertTo0to1(static_cast<float>(1 + i % 4)));
+                depth->setValueNotifyingHost(static_cast<float>(i % 100) / 100.0f);
+                LiveValues::store(kernel.feedback(Depth), static_cast<float>(i) / rounds);
+                LiveValues::store(kernel.feedbackFlags[Depth], (i % 3) == 0);
+                LiveValues::store(kernel.feedback(Pulse), 1.0f);
+            }
+            done.store(true);
+        });
+
+    // The editor's tick, with the message loop running the attachment's async updates.
+    while (!done.load())
+    {
+        ticking.store(true);
+        for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
+            control->update();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+    }
+    audio.join();
+
+    // The last values written before a tick are the ones that tick shows.
+    for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
+        control->update();
+    EXPECT_FALSE(toggle.button->getToggleState()) << "the last round wrote 0";
+    EXPECT_TRUE(radio.buttons[0]->getToggleState()) << "the last round wrote 1 + 4000 % 4 = 1";
+    EXPECT_FLOAT_EQ(knob.lastValue, 1.0f);
+    EXPECT_FLOAT_EQ(knob.activityLevel, 1.0f);
+    EXPECT_EQ(LiveValues::load(kernel.feedback(Pulse)), 0.0f);
+}
