@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dsp/parameters/Parameter.h"
+#include "ui/kit/UndoStep.h"
 
 OnOffContainer::OnOffContainer(Parameter* parameter_, std::string title_, std::vector<std::string> texts)
     : UIContainer(parameter_, std::move(title_))
@@ -60,8 +61,7 @@ void OnOffContainer::updateState()
 {
     if (treeState == nullptr || hostParameter == nullptr)
         return;
-    if (treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoStep(*treeState);
     // The click has toggled the button: what it shows now is what the user asked for, even
     // when a value from the host is still waiting for the next tick.
     const bool on = button->getToggleState();

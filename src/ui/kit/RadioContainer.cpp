@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dsp/parameters/Parameter.h"
+#include "ui/kit/UndoStep.h"
 
 RadioContainer::RadioContainer(Parameter* parameter_, std::string title_, std::vector<std::string> labels)
     : UIContainer(parameter_, std::move(title_))
@@ -172,8 +173,7 @@ void RadioContainer::updateState(juce::ToggleButton* button, int index)
     if (treeState == nullptr || hostParameter == nullptr || !button->getToggleState() || index < 0
         || index >= static_cast<int>(buttons.size()))
         return;
-    if (treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    beginUndoStep(*treeState);
     float value = static_cast<float>(buttonValues[static_cast<std::size_t>(index)]);
     if (normalised)
     {

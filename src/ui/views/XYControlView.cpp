@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/UndoStep.h"
 
 void XYControlView::update()
 {
@@ -60,8 +61,8 @@ void XYControlView::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr && treeState->undoManager != nullptr)
-        treeState->undoManager->beginNewTransaction();
+    if (treeState != nullptr)
+        beginUndoStep(*treeState);
     isDragging = true;
     processEvent(event);
 }
