@@ -160,6 +160,18 @@ TEST_F(BrowserFixture, SaveActsOnTheSelectedPresetNotOnWhatTheLibraryCallsCurren
     EXPECT_EQ(browser.confirmDialog.messageLabel.getText(), "Could not save the preset.");
     click(browser.confirmDialog.cancelButton);
     EXPECT_FALSE(browser.confirmDialog.isVisible());
+
+    // With nothing selected there is nothing to save under: SAVE is off, and a confirmation
+    // reached some other way writes nothing (never a preset without a name).
+    browser.directoryList.selectRow(0);
+    delegate.calls.clear();
+    EXPECT_EQ(browser.getSelectedPreset(), nullptr);
+    EXPECT_FALSE(browser.saveButton.isEnabled());
+    browser.confirmDialog.setActionButton(ConfirmDialog::Action::Overwrite);
+    browser.confirmDialog.setVisible(true);
+    click(browser.confirmDialog.actionButton);
+    EXPECT_TRUE(delegate.calls.empty());
+    EXPECT_EQ(browser.confirmDialog.messageLabel.getText(), "Could not save the preset.");
 }
 
 TEST_F(BrowserFixture, AConfirmationIsWithdrawnWhenItsPresetIsNoLongerSelected)
