@@ -1,0 +1,56 @@
+#pragma once
+
+// Where the parts of the editor lie, read from the layout probe (LayoutProbe.cpp), which builds
+// the same editor at the same size in a process of its own. Bounds are in the editor's
+// coordinates; EditorHost adds the editor window's place on the screen.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace WindowTest
+{
+struct Part
+{
+    int index = -1;
+    int parent = -1;
+    juce::String type; ///< the demangled class name, "juce::Slider", "KnobContainer"
+    juce::String id;
+    juce::String name;
+    juce::String text; ///< a label's, button's or text editor's text, a control's title
+    juce::String parameter; ///< the parameter a control stands for
+    bool showing = false;
+    bool enabled = true;
+    juce::Rectangle<int> bounds;
+    int rowHeight = 0; ///< list boxes
+    int rows = 0;      ///< list boxes
+
+    juce::Point<int> centre() const { return bounds.getCentre(); }
+};
+
+class EditorLayout
+{
+public:
+    /** Runs the probe for an editor of that size; empty (and a test failure) when it fails. */
+    static EditorLayout probe(juce::Point<int> editorSize);
+
+    bool empty() const { return parts.empty(); }
+    const std::vector<Part>& all() const { return parts; }
+
+    /** The first part, in tree order, that matches; null when none does. */
+    const Part* find(const std::function<bool(const Part&)>& match) const;
+    /** The first part below within (at any depth) that matches. */
+    const Part* findIn(const Part& within, const std::function<bool(const Part&)>& match) const;
+    const Part* parentOf(const Part& part) const;
+    bool isBelow(const Part& part, const Part& ancestor) const;
+
+    /** Matchers. */
+    static std::function<bool(const Part&)> ofType(const juce::String& type);
+    static std::function<bool(const Part&)> withText(const juce::String& text);
+    static std::function<bool(const Part&)> withId(const juce::String& id);
+
+private:
+    std::vector<Part> parts;
+};
+} // namespace WindowTest
