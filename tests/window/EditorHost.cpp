@@ -200,6 +200,15 @@ juce::Rectangle<int> EditorHost::editorScreenBounds() const
     return deepestChildWindow(window->getPeer()->getNativeHandle()).value_or(juce::Rectangle<int>());
 }
 
+juce::Image EditorHost::screenshot() const
+{
+    const auto bounds = editorScreenBounds();
+    juce::TemporaryFile png(".png");
+    if (bounds.isEmpty() || !saveScreenArea(bounds, png.getFile()))
+        return {};
+    return juce::ImageFileFormat::loadFrom(png.getFile());
+}
+
 juce::Point<int> EditorHost::editorSize() const
 {
     return editor != nullptr ? juce::Point<int>(editor->getWidth(), editor->getHeight()) : juce::Point<int>();

@@ -35,6 +35,8 @@ public:
     bool isEditorOpen() const { return editor != nullptr; }
     /** The plug-in's window on the screen, as the X server has it (empty when none). */
     juce::Rectangle<int> editorScreenBounds() const;
+    /** The screen's pixels under the plug-in's window (an invalid image on failure). */
+    juce::Image screenshot() const;
     /** The size the host's window gives the editor. */
     juce::Point<int> editorSize() const;
     /** The native handle of the host's top-level window. */

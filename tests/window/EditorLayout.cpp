@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+
 #ifndef TOLVEN_LAYOUT_PROBE
 #error "TOLVEN_LAYOUT_PROBE must name the layout probe program"
 #endif
@@ -10,23 +14,15 @@ namespace WindowTest
 {
 EditorLayout EditorLayout::probe(juce::Point<int> editorSize)
 {
-    EditorLayout layout;
-    juce::ChildProcess probe;
-    const juce::StringArray command { TOLVEN_LAYOUT_PROBE, juce::String(editorSize.x), juce::String(editorSize.y) };
-    if (!probe.start(command, juce::ChildProcess::wantStdOut))
-    {
-        ADD_FAILURE() << "cannot start " << TOLVEN_LAYOUT_PROBE;
-        return layout;
-    }
-    const auto output = probe.readAllProcessOutput();
-    if (!probe.waitForProcessToFinish(30000) || probe.getExitCode() != 0)
-    {
-        ADD_FAILURE() << "the layout probe failed";
-        return layout;
-    }
+    ProbeRequest request;
+    request.size = editorSize;
+    return runProbe(request).layout;
+}
 
-    const auto parsed = juce::JSON::parse(output);
-    if (const auto* list = parsed.getArray())
+EditorLayout EditorLayout::fromJson(const juce::var& json)
+{
+    EditorLayout layout;
+    if (const auto* list = json.getArray())
         for (const auto& item : *list)
         {
             Part part;
@@ -44,9 +40,73 @@ EditorLayout EditorLayout::probe(juce::Point<int> editorSize)
             part.rows = item["rows"];
             layout.parts.push_back(part);
         }
-    if (layout.parts.empty())
-        ADD_FAILURE() << "the layout probe printed no parts:\n" << output;
     return layout;
+}
+
+ProbeResult runProbe(const ProbeRequest& request)
+{
+    ProbeResult result;
+    juce::StringArray command { TOLVEN_LAYOUT_PROBE, "--size", juce::String(request.size.x),
+                                juce::String(request.size.y) };
+    juce::TemporaryFile state(".state"), snapshot(".png");
+    if (request.state != nullptr)
+    {
+        juce::MemoryBlock data;
+        juce::AudioProcessor::copyXmlToBinary(*request.state, data);
+        if (!state.getFile().replaceWithData(data.getData(), data.getSize()))
+        {
+            ADD_FAILURE() << "cannot write " << state.getFile().getFullPathName();
+            return result;
+        }
+        command.addArray({ "--state", state.getFile().getFullPathName() });
+    }
+    if (request.preset.isNotEmpty())
+        command.addArray({ "--preset", request.preset });
+    if (request.snapshot)
+        command.addArray({ "--snapshot", snapshot.getFile().getFullPathName() });
+
+    juce::ChildProcess probe;
+    if (!probe.start(command, juce::ChildProcess::wantStdOut))
+    {
+        ADD_FAILURE() << "cannot start " << TOLVEN_LAYOUT_PROBE;
+        return result;
+    }
+    const auto output = probe.readAllProcessOutput();
+    if (!probe.waitForProcessToFinish(30000) || probe.getExitCode() != 0)
+    {
+        ADD_FAILURE() << "the layout probe failed: " << command.joinIntoString(" ");
+        return result;
+    }
+
+    const auto parsed = juce::JSON::parse(output);
+    result.layout = EditorLayout::fromJson(parsed["parts"]);
+    if (auto* values = parsed["values"].getDynamicObject())
+        for (const auto& [name, value] : values->getProperties())
+            result.values[name.toString()] = static_cast<float>(static_cast<double>(value));
+    if (request.snapshot)
+        result.snapshot = juce::ImageFileFormat::loadFrom(snapshot.getFile());
+    result.ok = !result.layout.empty() && (!request.snapshot || result.snapshot.isValid());
+    if (!result.ok)
+        ADD_FAILURE() << "the layout probe printed no parts or no picture:\n" << output;
+    return result;
+}
+
+double meanDifference(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    if (area.isEmpty() || !a.getBounds().contains(area) || !b.getBounds().contains(area))
+        return 255.0;
+    const juce::Image::BitmapData pa(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb(b, juce::Image::BitmapData::readOnly);
+    double sum = 0.0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto ca = pa.getPixelColour(x, y);
+            const auto cb = pb.getPixelColour(x, y);
+            sum += std::abs(ca.getRed() - cb.getRed()) + std::abs(ca.getGreen() - cb.getGreen())
+                   + std::abs(ca.getBlue() - cb.getBlue());
+        }
+    return sum / (3.0 * area.getWidth() * area.getHeight());
 }
 
 const Part* EditorLayout::find(const std::function<bool(const Part&)>& match) const

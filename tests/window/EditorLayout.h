@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace WindowTest
@@ -34,6 +35,8 @@ class EditorLayout
 public:
     /** Runs the probe for an editor of that size; empty (and a test failure) when it fails. */
     static EditorLayout probe(juce::Point<int> editorSize);
+    /** Reads the probe's list of parts. */
+    static EditorLayout fromJson(const juce::var& parts);
 
     bool empty() const { return parts.empty(); }
     const std::vector<Part>& all() const { return parts; }
@@ -53,4 +56,29 @@ public:
 private:
     std::vector<Part> parts;
 };
+
+/** What the probe builds: an editor of a size, restored from a state the host saved, with a
+    preset applied after it. */
+struct ProbeRequest
+{
+    juce::Point<int> size;
+    const juce::XmlElement* state = nullptr; ///< the processor's own state (EditorHost::state)
+    juce::String preset;
+    bool snapshot = false;
+};
+
+struct ProbeResult
+{
+    bool ok = false;
+    EditorLayout layout;
+    std::map<juce::String, float> values; ///< normalised, by parameter name
+    juce::Image snapshot;                 ///< the editor as its own code paints it
+};
+
+/** Runs the probe; a failure fails the current test and leaves ok false. */
+ProbeResult runProbe(const ProbeRequest& request);
+
+/** The mean difference of two pictures' channels (0 to 255) over an area of both; 255 when the
+    area lies outside either. */
+double meanDifference(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area);
 } // namespace WindowTest

@@ -65,20 +65,24 @@ const Part* genericSlider(const EditorLayout& layout, const juce::String& parame
 }
 } // namespace
 
-TEST_F(EditorWindow, OpensAsARealWindowWithPixelsOfItsOwn)
+TEST_F(EditorWindow, OpensAsARealWindowThatShowsWhatTheEditorPaints)
 {
     const auto bounds = host.editorScreenBounds();
     EXPECT_EQ(bounds.getWidth(), host.editorSize().x);
     EXPECT_EQ(bounds.getHeight(), host.editorSize().y);
 
-    const auto png = juce::File::createTempFile(".png");
-    ASSERT_TRUE(WindowTest::saveScreenArea(bounds, png));
-    const auto picture = juce::ImageFileFormat::loadFrom(png);
-    png.deleteFile();
+    const auto picture = host.screenshot();
     ASSERT_TRUE(picture.isValid());
     EXPECT_EQ(picture.getWidth(), bounds.getWidth());
     // Text, sliders and panels: far more than a flat fill's colours.
     EXPECT_GT(WindowTest::countColours(picture), 20);
+
+    // The same editor painted in-process from the same state.
+    auto state = host.state();
+    ASSERT_NE(state, nullptr);
+    const auto reference = WindowTest::runProbe({ host.editorSize(), state.get(), {}, true });
+    ASSERT_TRUE(reference.ok);
+    EXPECT_LT(WindowTest::meanDifference(picture, reference.snapshot, picture.getBounds()), 2.0);
 }
 
 TEST_F(EditorWindow, DraggingASliderChangesTheHostValueInsideAGesture)

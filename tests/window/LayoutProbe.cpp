@@ -8,7 +8,11 @@
 // in the editor's coordinates. The test host adds the editor window's place on the screen and
 // clicks there with real X input.
 //
-// Usage: tolven_editor_layout_probe [width height]
+// It also serves as the reference the window tests compare against: restored from the hosted
+// plug-in's state it paints what the hosted window must show, and with a preset applied it
+// gives the values that preset sets.
+//
+// Usage: tolven_editor_layout_probe [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cxxabi.h>
@@ -20,6 +24,8 @@
 #include <typeinfo>
 
 #include "dsp/parameters/ParameterBase.h"
+#include "plugin/PluginProcessor.h"
+#include "presets/PresetManager.h"
 #include "ui/kit/UIContainer.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -90,28 +96,104 @@ void describe(juce::Component& component, const juce::Component& editor, int par
     for (auto* child : component.getChildren())
         describe(*child, editor, index, parts);
 }
+
+/** The arguments: --size W H, --state FILE (the processor's state to restore first, as the
+    host saved it), --preset NAME (applied after the state), --snapshot FILE (a PNG of the
+    editor as the same code paints it). */
+struct Arguments
+{
+    int width = 0;
+    int height = 0;
+    juce::File state;
+    juce::String preset;
+    juce::File snapshot;
+};
+
+bool parse(int argc, char** argv, Arguments& arguments)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String option(argv[i]);
+        const int left = argc - i - 1;
+        if (option == "--size" && left >= 2)
+        {
+            arguments.width = std::atoi(argv[++i]);
+            arguments.height = std::atoi(argv[++i]);
+        }
+        else if (option == "--state" && left >= 1)
+            arguments.state = juce::File(juce::String::fromUTF8(argv[++i]));
+        else if (option == "--preset" && left >= 1)
+            arguments.preset = juce::String::fromUTF8(argv[++i]);
+        else if (option == "--snapshot" && left >= 1)
+            arguments.snapshot = juce::File(juce::String::fromUTF8(argv[++i]));
+        else
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    Arguments arguments;
+    if (!parse(argc, argv, arguments))
+    {
+        std::fprintf(stderr, "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]\n", argv[0]);
+        return 2;
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
     std::unique_ptr<juce::AudioProcessor> processor(createPluginFilter());
+    if (arguments.state.existsAsFile())
+    {
+        juce::MemoryBlock state;
+        arguments.state.loadFileAsData(state);
+        processor->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    }
+    if (arguments.preset.isNotEmpty())
+    {
+        auto* plugin = dynamic_cast<PluginProcessor*>(processor.get());
+        if (plugin == nullptr || !plugin->presetManager->setPreset(arguments.preset, true))
+        {
+            std::fprintf(stderr, "No preset %s.\n", arguments.preset.toRawUTF8());
+            return 1;
+        }
+    }
+
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
     if (editor == nullptr)
     {
         std::fprintf(stderr, "The processor made no editor.\n");
         return 1;
     }
-    if (argc >= 3)
-        editor->setSize(std::atoi(argv[1]), std::atoi(argv[2]));
+    if (arguments.width > 0 && arguments.height > 0)
+        editor->setSize(arguments.width, arguments.height);
     // Never put on the desktop (it would lie over the hosted window); the framework's deferred
-    // layout runs (tree views build their rows asynchronously).
+    // layout and the editor's first ticks run.
     editor->setVisible(true);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
 
+    auto* result = new juce::DynamicObject();
     juce::Array<juce::var> parts;
     describe(*editor, *editor, -1, parts);
-    std::cout << juce::JSON::toString(juce::var(parts), true) << std::endl;
+    result->setProperty("parts", parts);
+    auto* values = new juce::DynamicObject();
+    for (auto* p : processor->getParameters())
+        values->setProperty(p->getName(100), p->getValue());
+    result->setProperty("values", juce::var(values));
+
+    if (arguments.snapshot != juce::File())
+    {
+        const auto picture = editor->createComponentSnapshot(editor->getLocalBounds());
+        arguments.snapshot.deleteFile();
+        juce::FileOutputStream out(arguments.snapshot);
+        if (!out.openedOk() || !juce::PNGImageFormat().writeImageToStream(picture, out))
+        {
+            std::fprintf(stderr, "Cannot write %s.\n", arguments.snapshot.getFullPathName().toRawUTF8());
+            return 1;
+        }
+    }
+    std::cout << juce::JSON::toString(juce::var(result), true) << std::endl;
 
     processor->editorBeingDeleted(editor.get());
     editor.reset();
