@@ -64,6 +64,8 @@ ProbeResult runProbe(const ProbeRequest& request)
         command.addArray({ "--preset", request.preset });
     if (request.snapshot)
         command.addArray({ "--snapshot", snapshot.getFile().getFullPathName() });
+    for (const auto& shown : request.shown)
+        command.addArray({ "--show", shown });
 
     juce::ChildProcess probe;
     if (!probe.start(command, juce::ChildProcess::wantStdOut))

@@ -65,6 +65,7 @@ struct ProbeRequest
     const juce::XmlElement* state = nullptr; ///< the processor's own state (EditorHost::state)
     juce::String preset;
     bool snapshot = false;
+    juce::StringArray shown; ///< component IDs or classes to make visible (overlays)
 };
 
 struct ProbeResult

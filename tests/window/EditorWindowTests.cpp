@@ -7,6 +7,7 @@
 
 #include "window/EditorHost.h"
 #include "window/EditorLayout.h"
+#include "window/UserFolders.h"
 #include "window/XDriver.h"
 
 namespace
@@ -35,6 +36,20 @@ protected:
         return cached;
     }
 
+    /** The editor as its own code paints it for the hosted plug-in's present state, with the
+        overlays named shown. */
+    WindowTest::ProbeResult reference(const juce::StringArray& shown = {})
+    {
+        auto state = host.state();
+        EXPECT_NE(state, nullptr);
+        WindowTest::ProbeRequest request;
+        request.size = host.editorSize();
+        request.state = state.get();
+        request.snapshot = true;
+        request.shown = shown;
+        return WindowTest::runProbe(request);
+    }
+
     /** A point of the editor on the screen. */
     juce::Point<int> onScreen(juce::Point<int> inEditor) const
     {
@@ -49,6 +64,11 @@ protected:
         return state != nullptr && state->getBoolAttribute("HasPresetBeenModified", false);
     }
 
+    /** Every test meets the plug-in as a new user does: no user presets, no settings. */
+    struct FreshUser
+    {
+        FreshUser() { WindowTest::clearUserFolders(); }
+    } freshUser;
     EditorHost host;
     XInput input;
     static inline std::map<std::pair<int, int>, EditorLayout> layouts;
@@ -78,11 +98,9 @@ TEST_F(EditorWindow, OpensAsARealWindowThatShowsWhatTheEditorPaints)
     EXPECT_GT(WindowTest::countColours(picture), 20);
 
     // The same editor painted in-process from the same state.
-    auto state = host.state();
-    ASSERT_NE(state, nullptr);
-    const auto reference = WindowTest::runProbe({ host.editorSize(), state.get(), {}, true });
-    ASSERT_TRUE(reference.ok);
-    EXPECT_LT(WindowTest::meanDifference(picture, reference.snapshot, picture.getBounds()), 2.0);
+    const auto painted = reference();
+    ASSERT_TRUE(painted.ok);
+    EXPECT_LT(WindowTest::meanDifference(picture, painted.snapshot, picture.getBounds()), 2.0);
 }
 
 TEST_F(EditorWindow, DraggingASliderChangesTheHostValueInsideAGesture)

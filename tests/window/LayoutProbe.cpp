@@ -13,6 +13,7 @@
 // gives the values that preset sets.
 //
 // Usage: tolven_editor_layout_probe [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]
+//                                   [--show ID]...
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cxxabi.h>
@@ -68,6 +69,17 @@ bool isShownIn(const juce::Component& component, const juce::Component& editor)
     return false;
 }
 
+void showAll(juce::Component& component, const juce::StringArray& shown)
+{
+    if (shown.contains(component.getComponentID()) || shown.contains(className(component)))
+    {
+        component.setVisible(true);
+        component.toFront(false);
+    }
+    for (auto* child : component.getChildren())
+        showAll(*child, shown);
+}
+
 void describe(juce::Component& component, const juce::Component& editor, int parent, juce::Array<juce::var>& parts)
 {
     auto* part = new juce::DynamicObject();
@@ -99,7 +111,8 @@ void describe(juce::Component& component, const juce::Component& editor, int par
 
 /** The arguments: --size W H, --state FILE (the processor's state to restore first, as the
     host saved it), --preset NAME (applied after the state), --snapshot FILE (a PNG of the
-    editor as the same code paints it). */
+    editor as the same code paints it), --show ID (makes the component of that component ID or
+    class visible, as a click on what opens it would; may be repeated). */
 struct Arguments
 {
     int width = 0;
@@ -107,6 +120,7 @@ struct Arguments
     juce::File state;
     juce::String preset;
     juce::File snapshot;
+    juce::StringArray shown;
 };
 
 bool parse(int argc, char** argv, Arguments& arguments)
@@ -126,6 +140,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.preset = juce::String::fromUTF8(argv[++i]);
         else if (option == "--snapshot" && left >= 1)
             arguments.snapshot = juce::File(juce::String::fromUTF8(argv[++i]));
+        else if (option == "--show" && left >= 1)
+            arguments.shown.add(juce::String::fromUTF8(argv[++i]));
         else
             return false;
     }
@@ -138,7 +154,7 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (!parse(argc, argv, arguments))
     {
-        std::fprintf(stderr, "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]\n", argv[0]);
+        std::fprintf(stderr, "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE] [--show ID]...\n", argv[0]);
         return 2;
     }
 
@@ -171,6 +187,7 @@ int main(int argc, char** argv)
     // Never put on the desktop (it would lie over the hosted window); the framework's deferred
     // layout and the editor's first ticks run.
     editor->setVisible(true);
+    showAll(*editor, arguments.shown);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
 
     auto* result = new juce::DynamicObject();
