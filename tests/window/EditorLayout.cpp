@@ -66,6 +66,8 @@ ProbeResult runProbe(const ProbeRequest& request)
         command.addArray({ "--snapshot", snapshot.getFile().getFullPathName() });
     for (const auto& shown : request.shown)
         command.addArray({ "--show", shown });
+    if (request.rightClicked.isNotEmpty())
+        command.addArray({ "--right-click", request.rightClicked });
 
     juce::ChildProcess probe;
     if (!probe.start(command, juce::ChildProcess::wantStdOut))

@@ -66,6 +66,7 @@ struct ProbeRequest
     juce::String preset;
     bool snapshot = false;
     juce::StringArray shown; ///< component IDs or classes to make visible (overlays)
+    juce::String rightClicked; ///< the parameter whose control gets a right click
 };
 
 struct ProbeResult

@@ -13,7 +13,7 @@
 // gives the values that preset sets.
 //
 // Usage: tolven_editor_layout_probe [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]
-//                                   [--show ID]...
+//                                   [--show ID]... [--right-click PARAMETER]
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cxxabi.h>
@@ -27,6 +27,8 @@
 #include "dsp/parameters/ParameterBase.h"
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetObject.h"
+#include "ui/editor/BrowserListBoxItem.h"
 #include "ui/kit/UIContainer.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -53,6 +55,8 @@ juce::String textOf(juce::Component& component)
         return editor->getText();
     if (auto* container = dynamic_cast<UIContainer*>(&component))
         return container->title;
+    if (auto* row = dynamic_cast<BrowserListBoxItem*>(&component); row != nullptr && row->object != nullptr)
+        return row->object->name;
     return {};
 }
 
@@ -78,6 +82,31 @@ void showAll(juce::Component& component, const juce::StringArray& shown)
     }
     for (auto* child : component.getChildren())
         showAll(*child, shown);
+}
+
+UIContainer* controlOf(juce::Component& component, const juce::String& parameter)
+{
+    if (auto* container = dynamic_cast<UIContainer*>(&component);
+        container != nullptr && container->parameter != nullptr && juce::String(container->parameter->name) == parameter)
+        return container;
+    for (auto* child : component.getChildren())
+        if (auto* found = controlOf(*child, parameter))
+            return found;
+    return nullptr;
+}
+
+bool rightClick(juce::Component& editor, const juce::String& parameter)
+{
+    auto* control = controlOf(editor, parameter);
+    if (control == nullptr)
+        return false;
+    const auto centre = control->getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                 juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, control, control, now, centre, now, 1, false);
+    control->mouseDown(press);
+    return true;
 }
 
 void describe(juce::Component& component, const juce::Component& editor, int parent, juce::Array<juce::var>& parts)
@@ -121,6 +150,7 @@ struct Arguments
     juce::String preset;
     juce::File snapshot;
     juce::StringArray shown;
+    juce::String rightClicked;
 };
 
 bool parse(int argc, char** argv, Arguments& arguments)
@@ -142,6 +172,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.snapshot = juce::File(juce::String::fromUTF8(argv[++i]));
         else if (option == "--show" && left >= 1)
             arguments.shown.add(juce::String::fromUTF8(argv[++i]));
+        else if (option == "--right-click" && left >= 1)
+            arguments.rightClicked = juce::String::fromUTF8(argv[++i]);
         else
             return false;
     }
@@ -154,7 +186,10 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (!parse(argc, argv, arguments))
     {
-        std::fprintf(stderr, "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE] [--show ID]...\n", argv[0]);
+        std::fprintf(stderr,
+                     "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE] [--show ID]... "
+                     "[--right-click PARAMETER]\n",
+                     argv[0]);
         return 2;
     }
 
@@ -188,6 +223,11 @@ int main(int argc, char** argv)
     // layout and the editor's first ticks run.
     editor->setVisible(true);
     showAll(*editor, arguments.shown);
+    if (arguments.rightClicked.isNotEmpty() && !rightClick(*editor, arguments.rightClicked))
+    {
+        std::fprintf(stderr, "No control of %s.\n", arguments.rightClicked.toRawUTF8());
+        return 1;
+    }
     juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
 
     auto* result = new juce::DynamicObject();
