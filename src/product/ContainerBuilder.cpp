@@ -1,5 +1,6 @@
 #include "product/ContainerBuilder.h"
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -42,6 +43,21 @@ UIContainer* make(Args&&... args)
 
 UIContainer* ContainerBuilder::build(ParameterBase* p, std::string label, int kind, std::vector<ParameterBase*> related,
                                      std::vector<std::string> strings, std::vector<juce::Colour> colours)
+{
+    // A control that cannot be built (its constructor throws) is missing from the window
+    // like a kind that is not built; the exception never reaches the host.
+    try
+    {
+        return create(p, std::move(label), kind, std::move(related), std::move(strings), std::move(colours));
+    }
+    catch (const std::exception&)
+    {
+        return nullptr;
+    }
+}
+
+UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int kind, std::vector<ParameterBase*> related,
+                                      std::vector<std::string> strings, std::vector<juce::Colour> colours)
 {
     juce::ignoreUnused(colours);
     switch (kind)

@@ -24,12 +24,17 @@ public:
     /** A new control, or null for a kind outside 0 to 32 and for a kind whose control is not
         part of the library. Entries are viewed as the class each constructor takes: an entry
         of the other class, a missing related entry or a missing text reaches the control as
-        null or empty, and the control stands without it. Nothing stays allocated when the
-        construction fails. */
+        null or empty, and the control stands without it. A construction that fails (throws)
+        gives null and leaves nothing allocated. */
     virtual UIContainer* build(ParameterBase* parameter, std::string label, int kind,
                                std::vector<ParameterBase*> related, std::vector<std::string> strings,
                                std::vector<juce::Colour> colours);
 
 private:
+    /** The switch over the kinds; throws what a constructor throws. */
+    static UIContainer* create(ParameterBase* parameter, std::string label, int kind,
+                               std::vector<ParameterBase*> related, std::vector<std::string> strings,
+                               std::vector<juce::Colour> colours);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ContainerBuilder)
 };
