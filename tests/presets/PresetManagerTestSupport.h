@@ -31,8 +31,10 @@ public:
         const char* previousConfig = std::getenv("XDG_CONFIG_HOME");
         previousConfigHome = previousConfig != nullptr ? previousConfig : "";
 
+        // Test executables run in parallel: a name of their own, or two of them may both
+        // find the same name free and share (and delete) one home.
         root = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getNonexistentChildFile("preset-manager-home", "", false);
+                   .getNonexistentChildFile("preset-manager-home-" + juce::Uuid().toString(), "", false);
         root.createDirectory();
         setenv("HOME", root.getFullPathName().toRawUTF8(), 1);
         setenv("XDG_CONFIG_HOME", root.getChildFile(".config").getFullPathName().toRawUTF8(), 1);
