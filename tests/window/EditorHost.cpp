@@ -203,10 +203,7 @@ juce::Rectangle<int> EditorHost::editorScreenBounds() const
 juce::Image EditorHost::screenshot() const
 {
     const auto bounds = editorScreenBounds();
-    juce::TemporaryFile png(".png");
-    if (bounds.isEmpty() || !saveScreenArea(bounds, png.getFile()))
-        return {};
-    return juce::ImageFileFormat::loadFrom(png.getFile());
+    return bounds.isEmpty() ? juce::Image() : grabScreenArea(bounds);
 }
 
 juce::Point<int> EditorHost::editorSize() const

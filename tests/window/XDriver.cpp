@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <set>
 
@@ -122,23 +123,53 @@ void XInput::type(const juce::String& text)
     run({ "type", "--delay", "30", text });
 }
 
+juce::Image grabScreenArea(juce::Rectangle<int> area)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return {};
+    const auto root = DefaultRootWindow(display);
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, root, &attributes);
+    const auto visible = area.getIntersection({ 0, 0, attributes.width, attributes.height });
+    juce::Image picture;
+    if (!visible.isEmpty() && visible == area)
+        if (XImage* pixels = XGetImage(display, root, area.getX(), area.getY(), static_cast<unsigned int>(area.getWidth()),
+                                       static_cast<unsigned int>(area.getHeight()), AllPlanes, ZPixmap))
+        {
+            // The masks say where each channel lies (a 24-bit true-colour screen under Xvfb).
+            const auto channel = [](unsigned long pixel, unsigned long mask) {
+                int shift = 0;
+                while (mask != 0 && (mask & 1) == 0)
+                {
+                    mask >>= 1;
+                    ++shift;
+                }
+                const auto value = (pixel >> shift) & mask;
+                return static_cast<juce::uint8>(mask != 0 ? value * 255 / mask : 0);
+            };
+            picture = juce::Image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+            juce::Image::BitmapData out(picture, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < area.getHeight(); ++y)
+                for (int x = 0; x < area.getWidth(); ++x)
+                {
+                    const auto pixel = XGetPixel(pixels, x, y);
+                    out.setPixelColour(x, y,
+                                       juce::Colour(channel(pixel, pixels->red_mask), channel(pixel, pixels->green_mask),
+                                                    channel(pixel, pixels->blue_mask)));
+                }
+            XDestroyImage(pixels);
+        }
+    XCloseDisplay(display);
+    return picture;
+}
+
 bool saveScreenArea(juce::Rectangle<int> area, const juce::File& png)
 {
+    const auto picture = grabScreenArea(area);
     png.deleteFile();
-    juce::ChildProcess tool;
-    const juce::String crop = juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + "+"
-                              + juce::String(area.getX()) + "+" + juce::String(area.getY());
-    if (!tool.start(juce::StringArray { "import", "-window", "root", "-crop", crop, "+repage",
-                                        png.getFullPathName() },
-                    juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return false;
-    const auto output = tool.readAllProcessOutput();
-    if (!tool.waitForProcessToFinish(20000) || tool.getExitCode() != 0 || !png.existsAsFile())
-    {
-        ADD_FAILURE() << "import failed: " << output;
-        return false;
-    }
-    return true;
+    juce::FileOutputStream out(png);
+    return picture.isValid() && out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out);
 }
 
 int countColours(const juce::Image& image)

@@ -2,8 +2,8 @@
 
 // Real X input and X-level pictures for the window tests: the pointer and the keyboard move
 // through the X server (Debian's xdotool, XTEST), so events reach the plug-in's own X window
-// exactly as a user's would; screenshots read the screen's pixels (ImageMagick's import),
-// since a hosted editor draws into a window the host's components cannot paint.
+// exactly as a user's would; screenshots read the screen's pixels from the X server, since a
+// hosted editor draws into a window the host's components cannot paint.
 //
 // Everything here runs on the message thread. Input returns once the X server has the events;
 // the plug-in handles them when the message loop runs (EditorHost::waitUntil, settle).
@@ -46,8 +46,10 @@ private:
     juce::uint32 lastPressTime = 0;
 };
 
-/** A PNG of an area of the screen (all windows that lie there, pop-ups included); false when
-    the tool failed. */
+/** The screen's pixels in an area (all windows that lie there, pop-ups included), read from the
+    X server; an invalid image when the area is not wholly on the screen. */
+juce::Image grabScreenArea(juce::Rectangle<int> area);
+/** The same, written as a PNG; false on failure. */
 bool saveScreenArea(juce::Rectangle<int> area, const juce::File& png);
 
 /** The number of distinct colours in a picture (a blank or flat one has one or two). */
