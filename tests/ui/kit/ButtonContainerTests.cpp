@@ -136,6 +136,13 @@ TEST(RadioContainer, IconButtonsStackAndOnlyTheirValuesSelect)
     EXPECT_EQ(first.getX(), second.getX());
     EXPECT_GT(second.getY(), first.getBottom() - 1) << "stacked top to bottom";
 
+    radio.setColors({ Tolven::green, Tolven::red });
+    radio.setColors({ Tolven::orange }); // replaces the looks; a button without a colour keeps the shared one
+    ASSERT_EQ(radio.buttonLookAndFeels.size(), 1u);
+    EXPECT_EQ(&radio.buttons[0]->getLookAndFeel(), radio.buttonLookAndFeels[0]);
+    EXPECT_EQ(radio.buttonLookAndFeels[0]->mainColor, Tolven::orange);
+    EXPECT_EQ(&radio.buttons[1]->getLookAndFeel(), &radio.lookAndFeel);
+
     radio.attach(processor.treeState);
     radio.update();
     EXPECT_EQ(selectedButton(radio), 0);
