@@ -19,15 +19,24 @@ RadioContainer::RadioContainer(Parameter* parameter_, std::string title_, std::v
     // and the button showing it agree also when the minimum is not 0.
     const bool finiteRange = parameter_ != nullptr && std::isfinite(parameter_->min) && std::isfinite(parameter_->max);
     const int first = finiteRange ? static_cast<int>(parameter_->min) : 0;
-    if (!labels.empty())
+    try
     {
-        for (std::size_t i = 0; i < labels.size(); ++i)
-            addButton(first + static_cast<int>(i), labels[i]);
+        if (!labels.empty())
+        {
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                addButton(first + static_cast<int>(i), labels[i]);
+        }
+        else if (finiteRange && parameter_->formatter != nullptr)
+        {
+            for (int i = first; static_cast<float>(i) <= parameter_->max; ++i)
+                addButton(i, parameter_->formatter(i, i == first ? parameter_->min : static_cast<float>(i)));
+        }
     }
-    else if (finiteRange && parameter_->formatter != nullptr)
+    catch (...)
     {
-        for (int i = first; static_cast<float>(i) <= parameter_->max; ++i)
-            addButton(i, parameter_->formatter(i, i == first ? parameter_->min : static_cast<float>(i)));
+        // A constructor that throws runs no destructor: the buttons made so far go here.
+        deleteButtons();
+        throw;
     }
 }
 
@@ -36,13 +45,19 @@ RadioContainer::~RadioContainer()
     // First, so that no callback from another thread reaches a container being taken apart.
     if (treeState != nullptr && parameter != nullptr)
         treeState->removeParameterListener(juce::String(parameter->name), this);
+    deleteButtons();
+    deleteButtonLookAndFeels();
+}
+
+void RadioContainer::deleteButtons()
+{
     for (auto* button : buttons)
     {
         button->setLookAndFeel(nullptr);
         delete button;
     }
     buttons.clear();
-    deleteButtonLookAndFeels();
+    buttonValues.clear();
 }
 
 void RadioContainer::deleteButtonLookAndFeels()

@@ -78,6 +78,7 @@ public:
     std::atomic<bool> pending { false };
 
 private:
+    void deleteButtons();
     void deleteButtonLookAndFeels();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RadioContainer)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+#include <vector>
+
+class ParameterBase;
+class UIContainer;
+
+/**
+    The factory of parameter controls: one entry of the kernel's parameter table and its UI
+    settings in, a new control of one of 33 kinds (0 to 32) out. It only chooses the class and
+    maps its inputs to the class's constructor; the caller owns the result and sets delegate,
+    tree and colours. Polymorphic so that a product could hand the editor a factory of its
+    own; it holds no state. [message thread]
+*/
+class ContainerBuilder
+{
+public:
+    ContainerBuilder() = default;
+    virtual ~ContainerBuilder() = default;
+
+    /** A new control, or null for a kind outside 0 to 32 and for a kind whose control is not
+        part of the library. Entries are viewed as the class each constructor takes: an entry
+        of the other class, a missing related entry or a missing text reaches the control as
+        null or empty, and the control stands without it. A construction that fails (throws)
+        gives null and leaves nothing allocated. */
+    virtual UIContainer* build(ParameterBase* parameter, std::string label, int kind,
+                               std::vector<ParameterBase*> related, std::vector<std::string> strings,
+                               std::vector<juce::Colour> colours);
+
+private:
+    /** The switch over the kinds; throws what a constructor throws. */
+    static UIContainer* create(ParameterBase* parameter, std::string label, int kind,
+                               std::vector<ParameterBase*> related, std::vector<std::string> strings,
+                               std::vector<juce::Colour> colours);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ContainerBuilder)
+};
