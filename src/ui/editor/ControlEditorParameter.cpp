@@ -49,6 +49,8 @@ ControlEditorParameter::ControlEditorParameter()
 
     unitLabel.setColour(juce::Label::textColourId, juce::Colours::white);
     unitLabel.setJustificationType(juce::Justification::centredLeft);
+    // A single row is narrow: a unit such as "ms" is squeezed rather than cut to "...".
+    unitLabel.setMinimumHorizontalScale(0.4f);
 
     for (auto* button : { &okButton, &defaultButton })
     {
