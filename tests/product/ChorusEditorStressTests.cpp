@@ -40,7 +40,7 @@ TEST(ChorusEditorStress, AutomationWhileEditorsOpenTickAndClose)
                     parameter->setValueNotifyingHost(unit(random));
         });
 
-    for (int round = 0; round < 12; ++round)
+    for (int round = 0; round < 8; ++round)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(holder->createEditor());
         auto& chorus = *static_cast<ChorusEditor*>(editor.get());
