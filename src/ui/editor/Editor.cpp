@@ -55,6 +55,7 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
       pageSelector(std::make_unique<PageSelector>(this))
 {
     const std::unique_ptr<ContainerBuilder> builder(builderIn);
+    setComponentID("editor");
 
     processor->kernel->uiFeedbackEnabled = true;
     presetManager = processor->presetManager;
