@@ -333,6 +333,7 @@ TEST_F(HeaderFixture, LayoutKeepsEveryPartApartAtEverySize)
     CommonLookAndFeel::setCurrentWindowHeight(330.0f);
     header.setBounds(0, 0, 692, 32);
     manager().parameterHasChanged();
+    header.latestVersion = "1.7.0";
     header.updateUI();
     header.canUndo(true);
     juce::Image image(juce::Image::ARGB, 692, 32, true);
