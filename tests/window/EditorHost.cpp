@@ -80,29 +80,18 @@ public:
     void closeButtonPressed() override {}
 };
 
-/** Records what the plug-in reports to the host per parameter. [message or audio thread] */
+/** Records the gestures the plug-in reports to the host per parameter. [message thread] */
 class EditorHost::ReportListener : public juce::AudioProcessorParameter::Listener
 {
 public:
     explicit ReportListener(std::vector<std::unique_ptr<Report>>& reports_) : reports(reports_) {}
 
-    void parameterValueChanged(int index, float) override
-    {
-        if (auto* r = at(index))
-        {
-            ++r->changes;
-            if (!r->inGesture.load())
-                ++r->changesOutsideGestures;
-        }
-    }
+    void parameterValueChanged(int, float) override {}
 
     void parameterGestureChanged(int index, bool starting) override
     {
         if (auto* r = at(index))
-        {
-            r->inGesture = starting;
             ++(starting ? r->gesturesBegun : r->gesturesEnded);
-        }
     }
 
 private:
@@ -211,10 +200,6 @@ juce::Point<int> EditorHost::editorSize() const
     return editor != nullptr ? juce::Point<int>(editor->getWidth(), editor->getHeight()) : juce::Point<int>();
 }
 
-void* EditorHost::windowHandle() const
-{
-    return window != nullptr && window->getPeer() != nullptr ? window->getPeer()->getNativeHandle() : nullptr;
-}
 
 juce::AudioProcessorParameter* EditorHost::parameter(const juce::String& name) const
 {
@@ -270,8 +255,6 @@ void EditorHost::clearReports()
     {
         r->gesturesBegun = 0;
         r->gesturesEnded = 0;
-        r->changes = 0;
-        r->changesOutsideGestures = 0;
     }
 }
 

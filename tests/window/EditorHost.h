@@ -4,8 +4,8 @@
 // prepares it, runs audio through it on a thread of its own as a host's audio callback does,
 // and opens the plug-in's editor in a real top-level window (a document window with its own
 // title bar, as hosts show plug-ins). The editor draws into an X window of the plug-in; the
-// host finds where that window lies on the screen and records what the plug-in reports back:
-// parameter values with their change gestures, and the plug-in's state.
+// host finds where that window lies on the screen and reads what the plug-in reports back:
+// parameter values, their change gestures, and the plug-in's state.
 //
 // [message thread] except where noted; the message loop runs only inside waitUntil and settle.
 
@@ -26,21 +26,17 @@ public:
     ~EditorHost();
 
     bool loaded() const { return plugin != nullptr; }
-    juce::AudioPluginInstance& instance() { return *plugin; }
 
     /** Opens the editor in its window and waits until the plug-in's own window is on the
         screen at the editor's size. */
     bool openEditor();
     void closeEditor();
-    bool isEditorOpen() const { return editor != nullptr; }
     /** The plug-in's window on the screen, as the X server has it (empty when none). */
     juce::Rectangle<int> editorScreenBounds() const;
     /** The screen's pixels under the plug-in's window (an invalid image on failure). */
     juce::Image screenshot() const;
     /** The size the host's window gives the editor. */
     juce::Point<int> editorSize() const;
-    /** The native handle of the host's top-level window. */
-    void* windowHandle() const;
 
     juce::AudioProcessorParameter* parameter(const juce::String& name) const;
     /** The host's normalised value of a parameter. */
@@ -51,14 +47,12 @@ public:
         as the host would save it. */
     std::unique_ptr<juce::XmlElement> state() const;
 
-    /** Change gestures and value changes the plug-in reported for one parameter. */
+    /** The change gestures the plug-in reported for one parameter (a host records automation
+        inside them). */
     struct Report
     {
         std::atomic<int> gesturesBegun { 0 };
         std::atomic<int> gesturesEnded { 0 };
-        std::atomic<int> changes { 0 };
-        std::atomic<int> changesOutsideGestures { 0 };
-        std::atomic<bool> inGesture { false };
     };
     const Report& report(const juce::String& name) const;
     void clearReports();

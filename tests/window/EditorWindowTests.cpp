@@ -476,7 +476,8 @@ TEST_F(EditorWindow, AFavouriteStarIsKeptInTheSettingsFile)
     const auto* list = presetList();
     ASSERT_NE(list, nullptr);
     // The star's place in a row, from any row of the list; the one row left is at the top.
-    const auto* row = layout().find([&](const Part& p) { return p.type == "BrowserListBoxItem" && layout().isBelow(p, *list); });
+    const auto* row = layout().find(
+        [&](const Part& p) { return p.type == "BrowserListBoxItem" && layout().isBelow(p, *list); });
     ASSERT_NE(row, nullptr);
     const auto* star = layout().findIn(*row, EditorLayout::ofType("BrowserItemButton"));
     ASSERT_NE(star, nullptr);

@@ -86,8 +86,9 @@ void showAll(juce::Component& component, const juce::StringArray& shown)
 
 UIContainer* controlOf(juce::Component& component, const juce::String& parameter)
 {
-    if (auto* container = dynamic_cast<UIContainer*>(&component);
-        container != nullptr && container->parameter != nullptr && juce::String(container->parameter->name) == parameter)
+    auto* container = dynamic_cast<UIContainer*>(&component);
+    if (container != nullptr && container->parameter != nullptr
+        && juce::String(container->parameter->name) == parameter)
         return container;
     for (auto* child : component.getChildren())
         if (auto* found = controlOf(*child, parameter))
@@ -117,7 +118,8 @@ void describe(juce::Component& component, const juce::Component& editor, int par
     part->setProperty("id", component.getComponentID());
     part->setProperty("name", component.getName());
     part->setProperty("text", textOf(component));
-    if (auto* container = dynamic_cast<UIContainer*>(&component); container != nullptr && container->parameter != nullptr)
+    auto* container = dynamic_cast<UIContainer*>(&component);
+    if (container != nullptr && container->parameter != nullptr)
         part->setProperty("parameter", juce::String(container->parameter->name));
     if (auto* list = dynamic_cast<juce::ListBox*>(&component))
     {

@@ -133,33 +133,35 @@ juce::Image grabScreenArea(juce::Rectangle<int> area)
     XGetWindowAttributes(display, root, &attributes);
     const auto visible = area.getIntersection({ 0, 0, attributes.width, attributes.height });
     juce::Image picture;
+    XImage* pixels = nullptr;
     if (!visible.isEmpty() && visible == area)
-        if (XImage* pixels = XGetImage(display, root, area.getX(), area.getY(), static_cast<unsigned int>(area.getWidth()),
-                                       static_cast<unsigned int>(area.getHeight()), AllPlanes, ZPixmap))
-        {
-            // The masks say where each channel lies (a 24-bit true-colour screen under Xvfb).
-            const auto channel = [](unsigned long pixel, unsigned long mask) {
-                int shift = 0;
-                while (mask != 0 && (mask & 1) == 0)
-                {
-                    mask >>= 1;
-                    ++shift;
-                }
-                const auto value = (pixel >> shift) & mask;
-                return static_cast<juce::uint8>(mask != 0 ? value * 255 / mask : 0);
-            };
-            picture = juce::Image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-            juce::Image::BitmapData out(picture, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < area.getHeight(); ++y)
-                for (int x = 0; x < area.getWidth(); ++x)
-                {
-                    const auto pixel = XGetPixel(pixels, x, y);
-                    out.setPixelColour(x, y,
-                                       juce::Colour(channel(pixel, pixels->red_mask), channel(pixel, pixels->green_mask),
-                                                    channel(pixel, pixels->blue_mask)));
-                }
-            XDestroyImage(pixels);
-        }
+        pixels = XGetImage(display, root, area.getX(), area.getY(), static_cast<unsigned int>(area.getWidth()),
+                           static_cast<unsigned int>(area.getHeight()), AllPlanes, ZPixmap);
+    if (pixels != nullptr)
+    {
+        // The masks say where each channel lies (a 24-bit true-colour screen under Xvfb).
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            int shift = 0;
+            while (mask != 0 && (mask & 1) == 0)
+            {
+                mask >>= 1;
+                ++shift;
+            }
+            const auto value = (pixel >> shift) & mask;
+            return static_cast<juce::uint8>(mask != 0 ? value * 255 / mask : 0);
+        };
+        picture = juce::Image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        juce::Image::BitmapData out(picture, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel(pixels, x, y);
+                out.setPixelColour(x, y, juce::Colour(channel(pixel, pixels->red_mask),
+                                                      channel(pixel, pixels->green_mask),
+                                                      channel(pixel, pixels->blue_mask)));
+            }
+        XDestroyImage(pixels);
+    }
     XCloseDisplay(display);
     return picture;
 }
