@@ -354,17 +354,28 @@ TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
     const auto* equal = control("EqualDepths");
     const auto* left = sliderOf("ModulationDepthLeft");
     ASSERT_TRUE(equal != nullptr && left != nullptr);
-    if (host.value("EqualDepths") < 0.5f)
-    {
-        click(*equal);
-        ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("EqualDepths") > 0.5f; }));
-    }
+    const auto switchTo = [&](bool on) {
+        if ((host.value("EqualDepths") > 0.5f) != on)
+            click(*equal);
+        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; });
+    };
+
+    // Off: the depths are independent.
+    ASSERT_TRUE(switchTo(false));
+    const auto right = host.value("ModulationDepthRight");
+    auto before = host.value("ModulationDepthLeft");
+    dragUp(*left, -30);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthLeft") != before; }));
+    EditorHost::settle(200);
+    EXPECT_EQ(host.value("ModulationDepthRight"), right);
+
+    // On: the right depth takes the left one, and follows it.
+    ASSERT_TRUE(switchTo(true));
     ASSERT_TRUE(EditorHost::waitUntil(
         [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
-
     host.clearReports();
-    const auto before = host.value("ModulationDepthLeft");
-    dragUp(*left, 30);
+    before = host.value("ModulationDepthLeft");
+    dragUp(*left, 40);
     ASSERT_TRUE(EditorHost::waitUntil([&] {
         return host.value("ModulationDepthLeft") != before
                && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
