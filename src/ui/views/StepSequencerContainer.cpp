@@ -74,7 +74,7 @@ void StepSequencerStep::mouseDrag(const juce::MouseEvent& event)
     if (event.mods.isRightButtonDown() || hostParameter == nullptr || getHeight() <= 0)
         return;
     const float height = static_cast<float>(getHeight());
-    if (std::abs(static_cast<float>(event.getDistanceFromDragStartY())) / height <= 0.005f)
+    if (std::abs(event.position.y - event.mouseDownPosition.y) / height <= 0.005f)
         return;
     dragged = true;
     const float proportion = std::clamp(1.0f - event.position.y / height, 0.0f, 1.0f);
