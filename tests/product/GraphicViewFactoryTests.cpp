@@ -106,7 +106,7 @@ TEST_F(GraphicViewFactory, EachKindIsBuiltPaintedAndDrivenWithTheMouse)
         juce::ignoreUnused(UITest::paintToImage(*control));
         control->setIsGrey(false);
         control->checkState();
-        UITest::saveScreenshot(UITest::paintToImage(*control), juce::String("factory-") + juce::String(c.kind));
+        saveShot(*control, juce::String("factory-") + juce::String(c.kind));
         control->delegate = nullptr;
     }
 }

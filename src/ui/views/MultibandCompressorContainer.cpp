@@ -335,6 +335,9 @@ MultibandCompressorContainer::MultibandCompressorContainer(ParameterUI* live, st
                                                            std::string title_)
     : UIContainer(live, std::move(title_))
 {
+    // The bands take the whole area with their own titles: a title row of the container
+    // would lie under the middle band's.
+    setDisplayTitle(false);
     const std::size_t n = related.size() == 12 ? 4 : 2;
     uiStyle = n == 4 ? 1 : 0;
     const char* titles[] = { "LOW", "MID", "HIGH" };

@@ -6,6 +6,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainerDelegate.h"
 #include "ui/support/UITestProcessor.h"
+#include "ui/support/ViewTestSupport.h"
 
 namespace GraphicViews
 {
@@ -97,6 +99,16 @@ inline std::vector<juce::Point<float>> endPoints(const juce::Path& path)
         }
     }
     return points;
+}
+
+/** Saves the component painted over the editor's background (see ViewTestSupport.h). */
+inline void saveShot(juce::Component& component, const juce::String& name)
+{
+    juce::Image image(juce::Image::ARGB, std::max(1, component.getWidth()), std::max(1, component.getHeight()), true);
+    juce::Graphics g(image);
+    g.fillAll(Tolven::background);
+    component.paintEntireComponent(g, true);
+    UITest::saveScreenshot(image, name);
 }
 
 struct RecordingDelegate : UIContainerDelegate

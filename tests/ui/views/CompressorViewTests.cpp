@@ -92,7 +92,7 @@ TEST_F(Compressor, TheSingleCurveFollowsThresholdSlopeAndGain)
     auto lifted = endPoints(window.curvePath());
     for (std::size_t i = 0; i < points.size(); ++i)
         expectPoint(lifted[i], points[i].x, points[i].y - h / 10.0f);
-    UITest::saveScreenshot(UITest::paintToImage(*view), "compressor");
+    saveShot(*view, "compressor");
 }
 
 TEST_F(Compressor, TheLevelBarStartsAbove46Point67AndFillsAt100)
@@ -165,7 +165,7 @@ TEST_F(Compressor, OverlappingKneesMeetAtTheMidpointOfTheirInnerEnds)
     view->setBelowCompressorVisibility(false);
     const auto oneToOne = endPoints(view->window->curvePath());
     expectPoint(oneToOne[0], 0.0f, h);
-    UITest::saveScreenshot(UITest::paintToImage(*view), "double-compressor");
+    saveShot(*view, "double-compressor");
 }
 
 TEST_F(Compressor, RatiosThatAreNoPositiveNumberLeaveTheSlopes)
@@ -342,7 +342,7 @@ TEST_F(Multiband, SoloMuteAndCompressorStateSetTheBandFlags)
     }
     EXPECT_EQ(view->getMuteValue(), (std::vector<bool> { false, false, true }));
     view->update();
-    UITest::saveScreenshot(UITest::paintToImage(*view), "multiband");
+    saveShot(*view, "multiband");
 }
 
 TEST_F(Multiband, RatioLinesDivideTheZonesByTheRatio)

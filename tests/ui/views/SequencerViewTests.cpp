@@ -160,8 +160,7 @@ TEST_F(CurveSequencer, AmountScalesTheLinesAroundTheReferenceAndHidesThoseBelow)
     auto sequencer = make();
     auto& grid = *sequencer->grid;
     sequencer->setAmount(0.5f);
-    const auto image = UITest::paintToImage(*sequencer);
-    UITest::saveScreenshot(image, "curve-sequencer-amount-half");
+    saveShot(*sequencer, "curve-sequencer-amount-half"); // paints: lays out the labels
     const float f = 0.88f * static_cast<float>(grid.getHeight());
     const float fontHeight = grid.labelFont.getHeight();
     EXPECT_FLOAT_EQ(grid.displayLevel(0.5f), 0.0f);
@@ -302,7 +301,7 @@ TEST_F(CurveSequencer, ThePlayheadMovesFromStepToStep)
     EXPECT_FLOAT_EQ(sequencer->steps[3]->playheadPosition, 0.5f);
     sequencer->setRandomness(0.3f);
     playhead[0] = 3.5f;
-    UITest::saveScreenshot(UITest::paintToImage(*sequencer), "curve-sequencer");
+    saveShot(*sequencer, "curve-sequencer");
 }
 
 class StepSequencer : public testing::Test, public Fixture
@@ -404,7 +403,7 @@ TEST_F(StepSequencer, FourOfEightStepsShareTheWidthInColourGroups)
     EXPECT_EQ(ticks, 12);
     set(Step0 + 1, 75.0f);
     sequencer->update();
-    UITest::saveScreenshot(UITest::paintToImage(*sequencer), "step-sequencer");
+    saveShot(*sequencer, "step-sequencer");
 }
 
 } // namespace
