@@ -91,7 +91,7 @@ void MultibandCompressorBandView::paint(juce::Graphics& g)
             drawZone(false);
     }
 
-    if (!isGrey)
+    if (!isGrey && showsLevels)
     {
         const bool greyPeak = peakIsGrey != nullptr && *peakIsGrey;
         const float bw = 8.0f * lineWidth;
@@ -204,6 +204,7 @@ void MultibandCompressorBandContainer::attach(juce::AudioProcessorValueTreeState
         return;
     attachedState = &state;
     view->treeState = &state;
+    view->showsLevels = liveValues != nullptr;
     juce::RangedAudioParameter** hosts[4] = { &view->lowerThresholdParameter, &view->upperThresholdParameter,
                                               &view->lowerRatioParameter, &view->upperRatioParameter };
     // The ratios are looked up whenever the band has them, so that a later change of style

@@ -34,6 +34,9 @@ public:
 
     float peak = 0.0f;
     float level = 0.0f;
+    /** Set when the band has the kernel's live values: without them there is no level bar
+        or peak marker to draw. */
+    bool showsLevels = false;
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     juce::RangedAudioParameter* lowerThresholdParameter = nullptr;
     juce::RangedAudioParameter* upperThresholdParameter = nullptr;

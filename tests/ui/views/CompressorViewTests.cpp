@@ -391,6 +391,14 @@ TEST_F(Multiband, LiveValuesReachTheBandsOnlyWhereTheBufferReaches)
     for (auto* band : none->bands)
         EXPECT_EQ(band->liveValues, nullptr);
     none->update();
-    juce::ignoreUnused(UITest::paintToImage(*none));
+
+    // Without live values: no level bar (it would stand at 0 dB, full height) and no marker.
+    const auto levelColourAt = [](MultibandCompressorBandView& band)
+    {
+        const auto image = UITest::paintToImage(band);
+        return image.getPixelAt(band.getWidth() / 2, band.getHeight() / 2);
+    };
+    EXPECT_EQ(levelColourAt(*view->bands[0]->view).getARGB(), Tolven::green.getARGB());
+    EXPECT_NE(levelColourAt(*none->bands[0]->view).getARGB(), Tolven::green.getARGB());
 }
 } // namespace
