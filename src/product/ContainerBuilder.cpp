@@ -12,8 +12,12 @@
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/kit/SliderContainer.h"
 #include "ui/kit/WaveformKnobContainer.h"
+#include "ui/views/CompressorViewContainer.h"
+#include "ui/views/CurveSequencerContainer.h"
 #include "ui/views/FilterContainer.h"
+#include "ui/views/MultibandCompressorContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "ui/views/StepSequencerContainer.h"
 #include "ui/views/XYControlContainer.h"
 #include "ui/views/XYControlView.h"
 
@@ -31,6 +35,16 @@ T* as(ParameterBase* entry)
 ParameterBase* relatedAt(const std::vector<ParameterBase*>& related, std::size_t i)
 {
     return i < related.size() ? related[i] : nullptr;
+}
+
+/** Every related entry as a Parameter (null where it is none). */
+std::vector<Parameter*> asParameters(const std::vector<ParameterBase*>& related)
+{
+    std::vector<Parameter*> result;
+    result.reserve(related.size());
+    for (auto* entry : related)
+        result.push_back(as<Parameter>(entry));
+    return result;
 }
 
 /** The new control; the allocation is given back when the constructor throws. */
@@ -85,13 +99,24 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
             return make<RadioContainer>(as<Parameter>(p), std::move(label), std::move(strings));
         case 17:
             return make<MultiOscilloscopeContainer>(as<ParameterUI>(p), std::move(label));
+        case 19:
+            return make<StepSequencerContainer>(as<Parameter>(p), asParameters(related), std::move(label));
+        case 20:
+            return make<CurveSequencerContainer>(as<Parameter>(p), asParameters(related), std::move(label));
+        case 29:
+            return make<CompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
+                                                 as<Parameter>(relatedAt(related, 1)), std::move(label));
+        case 30:
+            return make<MultibandCompressorContainer>(as<ParameterUI>(p), asParameters(related), std::move(label));
+        case 31:
+            return make<DoubleCompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
+                                                       as<Parameter>(relatedAt(related, 1)), std::move(label));
 
         // Kinds whose controls the library does not hold: 1 double slider, 5 on/off group,
         // 6 bit flags, 9 time-stop pad, 10 MIDI pad, 12 double filter, 14 peak meter, 15 LED,
-        // 16 dropdown list, 18 granulizer, 19 step sequencer, 20 curve sequencer,
-        // 21 waveshaper, 22 phaser, 23 mutable control, 24 envelope, 25 firefly,
-        // 26 wavetable, 27 table waveshaper, 28 simple curve, 29 compressor, 30 multiband
-        // compressor, 31 double compressor, 32 sample editor.
+        // 16 dropdown list, 18 granulizer, 21 waveshaper, 22 phaser, 23 mutable control,
+        // 24 envelope, 25 firefly, 26 wavetable, 27 table waveshaper, 28 simple curve,
+        // 32 sample editor.
         case 1:
         case 5:
         case 6:
@@ -102,8 +127,6 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
         case 15:
         case 16:
         case 18:
-        case 19:
-        case 20:
         case 21:
         case 22:
         case 23:
@@ -112,9 +135,6 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
         case 26:
         case 27:
         case 28:
-        case 29:
-        case 30:
-        case 31:
         case 32:
         default:
             return nullptr;

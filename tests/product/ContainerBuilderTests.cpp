@@ -17,8 +17,12 @@
 #include "ui/kit/WaveformKnobContainer.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
+#include "ui/views/CompressorViewContainer.h"
+#include "ui/views/CurveSequencerContainer.h"
 #include "ui/views/FilterContainer.h"
+#include "ui/views/MultibandCompressorContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "ui/views/StepSequencerContainer.h"
 #include "ui/views/XYControlContainer.h"
 
 namespace
@@ -101,6 +105,11 @@ TEST_F(Factory, EachKindBuildsItsClassFromTheConvertedEntries)
         { "11 filter pad", 11, e(Cutoff), { e(Gain) }, {}, typeid(FilterContainer) },
         { "13 radio", 13, e(Voices), {}, { "lowshelf", "hipass" }, typeid(RadioContainer) },
         { "17 modulation display", 17, e(Display), {}, {}, typeid(MultiOscilloscopeContainer) },
+        { "19 step sequencer", 19, e(Mix), { e(Gain), e(Cutoff) }, {}, typeid(StepSequencerContainer) },
+        { "20 curve sequencer", 20, e(Mix), { e(Gain) }, {}, typeid(CurveSequencerContainer) },
+        { "29 compressor", 29, e(Display), { e(Gain), e(Mix) }, {}, typeid(CompressorViewContainer) },
+        { "30 multiband", 30, e(Display), { e(Gain), e(Mix) }, {}, typeid(MultibandCompressorContainer) },
+        { "31 double compressor", 31, e(Display), { e(Gain), e(Mix) }, {}, typeid(DoubleCompressorViewContainer) },
         { "33", 33, e(Mix), {}, {}, typeid(void) },
         { "-2", -2, e(Mix), {}, {}, typeid(void) },
         { "-1", -1, e(Mix), {}, {}, typeid(void) },
@@ -170,18 +179,18 @@ TEST_F(Factory, KindsWhoseControlsAreNotInTheLibraryYetBuildNothing)
         if (build(p, kind, { e(Gain), e(Cutoff), e(Display) }, { "sine", "=" }) == nullptr)
             missing.push_back(kind);
     }
-    EXPECT_EQ(missing, (std::vector<int> { 1, 5, 6, 9, 10, 12, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                           29, 30, 31, 32 }));
+    EXPECT_EQ(missing, (std::vector<int> { 1, 5, 6, 9, 10, 12, 14, 15, 16, 18, 21, 22, 23, 24, 25, 26, 27, 28, 32 }));
 }
 
 TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)
 {
     // The built kinds with nothing (null entry, no related entries, no texts) and with an
     // entry of the class the constructor does not take.
-    for (int kind : { 0, 2, 3, 4, 7, 8, 11, 13, 17 })
+    for (int kind : { 0, 2, 3, 4, 7, 8, 11, 13, 17, 19, 20, 29, 30, 31 })
     {
         SCOPED_TRACE(kind);
-        ParameterBase* otherClass = kind == 17 ? e(Mix) : e(Display);
+        const bool takesDisplay = kind == 17 || kind == 29 || kind == 30 || kind == 31;
+        ParameterBase* otherClass = takesDisplay ? e(Mix) : e(Display);
         for (ParameterBase* p : { static_cast<ParameterBase*>(nullptr), otherClass })
         {
             auto control = build(p, kind);
