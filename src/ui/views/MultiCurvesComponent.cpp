@@ -154,7 +154,9 @@ void MultiCurvesComponent::paint(juce::Graphics& g)
     g.fillAll(backgroundColour());
 
     const auto paths = wavePaths();
-    const int lines = linesDrawn();
+    // The count the paths were made for: the line count may change on another thread
+    // between two reads.
+    const int lines = static_cast<int>(paths.size()) / channels;
     const juce::PathStrokeType stroke(strokeWidth());
     std::size_t index = 0;
     for (int c = channels - 1; c >= 0; --c)

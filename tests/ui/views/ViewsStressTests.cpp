@@ -43,9 +43,13 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     float* liveFrequency = processor.testKernel().feedback(0);
     ASSERT_NE(liveFrequency, nullptr);
     std::atomic<bool> done { false };
+    // The automation starts once the editor ticks, so that the two overlap.
+    std::atomic<bool> ticking { false };
     std::thread automation(
         [&]
         {
+            while (!ticking)
+                std::this_thread::yield();
             std::mt19937 random(7);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             for (int n = 0; n < 3000; ++n)
@@ -75,6 +79,7 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
         display.update();
         UITest::paintToImage(display);
         ++ticks;
+        ticking = true;
     }
     automation.join();
     EXPECT_GT(ticks, 0);
@@ -111,9 +116,12 @@ TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
     const unsigned long automated[] = { Hold, CutoffA, ResonanceA, GainA, EnabledA, CutoffB, EnabledB, Curve, Polarity };
     float* dots = processor.testKernel().feedback(Dots);
     std::atomic<bool> done { false };
+    std::atomic<bool> ticking { false };
     std::thread automation(
         [&]
         {
+            while (!ticking)
+                std::this_thread::yield();
             std::mt19937 random(11);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             for (int n = 0; n < 3000; ++n)
@@ -135,6 +143,7 @@ TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
             UITest::paintToImage(*control);
         }
         ++ticks;
+        ticking = true;
     }
     automation.join();
     EXPECT_GT(ticks, 0);
