@@ -6,8 +6,15 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterUI.h"
+#include "ui/kit/BitFlagsGroupContainer.h"
+#include "ui/kit/DoubleSliderContainer.h"
+#include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/KnobContainer.h"
+#include "ui/kit/LEDContainer.h"
+#include "ui/kit/MutableContainer.h"
 #include "ui/kit/OnOffContainer.h"
+#include "ui/kit/OnOffGroupContainer.h"
+#include "ui/kit/PeakMeterContainer.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/kit/SliderContainer.h"
@@ -31,6 +38,23 @@ T* as(ParameterBase* entry)
 ParameterBase* relatedAt(const std::vector<ParameterBase*>& related, std::size_t i)
 {
     return i < related.size() ? related[i] : nullptr;
+}
+
+/** Every related entry as a Parameter (null for one of the other class), in order. */
+std::vector<Parameter*> rest(const std::vector<ParameterBase*>& related)
+{
+    std::vector<Parameter*> parameters;
+    for (auto* entry : related)
+        parameters.push_back(as<Parameter>(entry));
+    return parameters;
+}
+
+/** The entry as a Parameter in front of the related ones. */
+std::vector<Parameter*> all(ParameterBase* p, const std::vector<ParameterBase*>& related)
+{
+    auto parameters = rest(related);
+    parameters.insert(parameters.begin(), as<Parameter>(p));
+    return parameters;
 }
 
 /** The new control; the allocation is given back when the constructor throws. */
@@ -59,11 +83,13 @@ UIContainer* ContainerBuilder::build(ParameterBase* p, std::string label, int ki
 UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int kind, std::vector<ParameterBase*> related,
                                       std::vector<std::string> strings, std::vector<juce::Colour> colours)
 {
-    juce::ignoreUnused(colours);
     switch (kind)
     {
         case 0:
             return make<SliderContainer>(as<Parameter>(p), std::move(label), false, std::move(strings));
+        case 1:
+            return make<DoubleSliderContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label),
+                                               std::move(colours));
         case 2:
             if (related.empty())
                 return make<KnobContainer>(as<Parameter>(p), std::move(label), false, std::move(strings));
@@ -74,6 +100,10 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
                                                strings.empty() ? std::string() : strings[0]);
         case 4:
             return make<OnOffContainer>(as<Parameter>(p), std::move(label), std::move(strings));
+        case 5:
+            return make<OnOffGroupContainer>(all(p, related), std::move(label), std::move(strings));
+        case 6:
+            return make<BitFlagsGroupContainer>(as<Parameter>(p), std::move(label), std::move(strings));
         case 7:
             return make<SimpleButtonContainer>(as<Parameter>(p), std::move(label));
         case 8:
@@ -83,30 +113,30 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
             return make<FilterContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label));
         case 13:
             return make<RadioContainer>(as<Parameter>(p), std::move(label), std::move(strings));
+        case 14:
+            return make<PeakMeterContainer>(as<ParameterUI>(p), std::move(label));
+        case 15:
+            return make<LEDContainer>(as<ParameterUI>(p), std::move(label));
+        case 16:
+            return make<DropdownListContainer>(p, std::move(label), std::move(strings), std::move(colours));
         case 17:
             return make<MultiOscilloscopeContainer>(as<ParameterUI>(p), std::move(label));
+        case 23:
+            return make<MutableContainer>(all(p, related), std::move(label));
 
-        // Kinds whose controls the library does not hold: 1 double slider, 5 on/off group,
-        // 6 bit flags, 9 time-stop pad, 10 MIDI pad, 12 double filter, 14 peak meter, 15 LED,
-        // 16 dropdown list, 18 granulizer, 19 step sequencer, 20 curve sequencer,
-        // 21 waveshaper, 22 phaser, 23 mutable control, 24 envelope, 25 firefly,
-        // 26 wavetable, 27 table waveshaper, 28 simple curve, 29 compressor, 30 multiband
-        // compressor, 31 double compressor, 32 sample editor.
-        case 1:
-        case 5:
-        case 6:
+        // Kinds whose controls the library does not hold: 9 time-stop pad, 10 MIDI pad,
+        // 12 double filter, 18 granulizer, 19 step sequencer, 20 curve sequencer,
+        // 21 waveshaper, 22 phaser, 24 envelope, 25 firefly, 26 wavetable, 27 table
+        // waveshaper, 28 simple curve, 29 compressor, 30 multiband compressor, 31 double
+        // compressor, 32 sample editor.
         case 9:
         case 10:
         case 12:
-        case 14:
-        case 15:
-        case 16:
         case 18:
         case 19:
         case 20:
         case 21:
         case 22:
-        case 23:
         case 24:
         case 25:
         case 26:

@@ -170,8 +170,7 @@ TEST_F(Factory, KindsWhoseControlsAreNotInTheLibraryYetBuildNothing)
         if (build(p, kind, { e(Gain), e(Cutoff), e(Display) }, { "sine", "=" }) == nullptr)
             missing.push_back(kind);
     }
-    EXPECT_EQ(missing, (std::vector<int> { 1, 5, 6, 9, 10, 12, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                           29, 30, 31, 32 }));
+    EXPECT_EQ(missing, (std::vector<int> { 9, 10, 12, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32 }));
 }
 
 TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)
