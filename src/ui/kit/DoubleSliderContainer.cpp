@@ -62,9 +62,10 @@ float DoubleSliderView::valueAt(float position, const XYControlView::ParameterSe
 
 void DoubleSliderView::parameterChanged(const juce::String& id, float value)
 {
-    if (lowSettings != nullptr && id == juce::String(lowSettings->parameterId))
+    // Both handles move when they stand for the same parameter.
+    if (lowSettings != nullptr && id == lowSettings->parameterId.c_str())
         lowPosition.store(location(value, *lowSettings), std::memory_order_relaxed);
-    else if (highSettings != nullptr && id == juce::String(highSettings->parameterId))
+    if (highSettings != nullptr && id == highSettings->parameterId.c_str())
         highPosition.store(location(value, *highSettings), std::memory_order_relaxed);
     needsRepaint.store(true, std::memory_order_release);
 }
@@ -223,17 +224,17 @@ void DoubleSliderContainer::attach(juce::AudioProcessorValueTreeState& state)
         return;
     listenedTree = &state;
     view->treeState = &state;
-    for (Parameter* p : { view->lowParameter, view->highParameter })
-    {
+    const auto bind = [&](Parameter* p, juce::RangedAudioParameter*& host) {
         if (p == nullptr)
-            continue;
+            return;
         const juce::String id(p->name);
-        auto* host = state.getParameter(id);
-        (p == view->lowParameter ? view->lowHostParameter : view->highHostParameter) = host;
+        host = state.getParameter(id);
         state.addParameterListener(id, this);
         if (host != nullptr)
             parameterChanged(id, host->convertFrom0to1(host->getValue()));
-    }
+    };
+    bind(view->lowParameter, view->lowHostParameter);
+    bind(view->highParameter, view->highHostParameter);
 }
 
 void DoubleSliderContainer::parameterChanged(const juce::String& id, float value)
