@@ -53,6 +53,7 @@ struct Configurations
         table["Stack"] = { &knob, &radio, &slider };
         table["Pair"] = { &slider, &knob };
         table["Sliders"] = { &slider, &slider, &slider, &slider };
+        table["Knobs"] = { &knob, &knob, &knob, &knob };
         table["Twice"] = { &radio, &onOff, &radio, &onOff };
         table["Flat"] = { &flat, &flat };
     }
@@ -184,6 +185,11 @@ TEST(MutableContainer, ConfigurationsItCannotFollowLeaveEmptyPlaces)
     ASSERT_EQ(c.activeControls.size(), 4u);
     EXPECT_EQ(c.activeControls[3]->control, nullptr);
     EXPECT_EQ(c.slider3->getBounds(), Rect(0, 100, 100, 50));
+    c.update();
+
+    c.setMutation("Knobs");
+    EXPECT_EQ(visibleControls(c), (std::vector<UIContainer*> { c.knob1, c.knob2, c.knob3 }));
+    EXPECT_EQ(c.activeControls[3]->control, nullptr);
     c.update();
 
     c.setMutation("Twice");
