@@ -16,6 +16,7 @@
 #include "ui/support/ControlTestSupport.h"
 #include "ui/support/DesktopTestSupport.h"
 #include "ui/support/UITestProcessor.h"
+#include "ui/support/ViewTestSupport.h"
 
 namespace
 {
@@ -207,6 +208,7 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
             popup = desktop.getComponent(i);
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->getHeight(), 0);
+    UITest::saveScreenshot(popup->createComponentSnapshot(popup->getLocalBounds()), "dropdown-popup");
     popup->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     popup->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     settle();
@@ -214,4 +216,34 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
     EXPECT_EQ(processor.plain(Shape), 2.0f);
     EXPECT_EQ(p.list.label->getText(), "Saw");
     EXPECT_EQ(processor.undoManager.getUndoDescriptions().size(), undoSteps + 1);
+}
+
+TEST(KitWindowPopup, FortyOneItemsOpenInThreeColumns)
+{
+    UITest::ScopedMetrics metrics { 495.0f };
+    const auto popupSize = [](int items) {
+        std::vector<std::string> names;
+        for (int i = 0; i < items; ++i)
+            names.push_back("Item" + std::to_string(i));
+        DropdownListContainer list(nullptr, "List", names);
+        list.setBounds(0, 0, 120, 60);
+        UITest::DesktopWindow window(list);
+        list.comboBox->showPopup();
+        UITest::pumpMessages(40);
+        juce::Rectangle<int> size;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent(i) != &list)
+                size = desktop.getComponent(i)->getLocalBounds();
+        UITest::saveScreenshot(UITest::paintToImage(list), "dropdown-" + juce::String(items));
+        juce::PopupMenu::dismissAllActiveMenus();
+        UITest::pumpMessages(40);
+        return size;
+    };
+    // Rows of the same height: 19 in one column, 41 in three columns of at most 14.
+    const auto one = popupSize(19);
+    const auto three = popupSize(41);
+    ASSERT_GT(one.getHeight(), 0);
+    EXPECT_NEAR(three.getHeight(), one.getHeight() * 14 / 19, one.getHeight() / 19 + 2);
+    EXPECT_GT(three.getWidth(), 2 * one.getWidth());
 }
