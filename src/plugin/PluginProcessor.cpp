@@ -4,6 +4,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
 #include "presets/AppProperties.h"
+#include "presets/NumberText.h"
 #include "presets/PresetManager.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ std::optional<double> finiteNumber(const juce::var& value)
         const auto text = value.toString().trim();
         if (text.isEmpty() || !text.containsOnly("0123456789+-.eEinfaINFA"))
             return std::nullopt;
-        number = text.getDoubleValue();
+        number = NumberText::leadingNumber(text);
     }
     else
     {

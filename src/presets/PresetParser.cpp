@@ -4,6 +4,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterFlags.h"
 #include "dsp/parameters/ParameterList.h"
+#include "presets/NumberText.h"
 #include "presets/TextCase.h"
 
 #include <cmath>
@@ -157,7 +158,7 @@ std::optional<juce::String> prepareForParsing(const juce::String& text)
 /** A float read from value text: nothing for text that is not finite as a float. */
 std::optional<float> finiteValue(const juce::String& text)
 {
-    const auto number = text.getDoubleValue();
+    const auto number = NumberText::leadingNumber(text);
 
     if (!std::isfinite(number))
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "product/ChorusProcessor.h"
 
 #include "presets/FactoryPresets.h"
+#include "product/ChorusEditor.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetParser.h"
 #include "product/ChorusDSPKernel.h"
@@ -15,8 +16,7 @@ ChorusProcessor::~ChorusProcessor() = default;
 
 juce::AudioProcessorEditor* ChorusProcessor::createEditor()
 {
-    // Until the product's own editor exists, the host gets the framework's generic one.
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new ChorusEditor(*this);
 }
 
 juce::AudioProcessor::BusesProperties ChorusProcessor::defaultBuses()

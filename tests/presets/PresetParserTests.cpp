@@ -59,6 +59,11 @@ TEST(PresetParserRead, TakesWhatItCanUseAndSkipsTheRest)
         { "too large for a float", plist("<key>DryWet</key><real>1e300</real>"), {} },
         { "finite but out of range", plist("<key>DryWet</key><real>1e30</real><key>Feedback</key><real>-2</real>"),
           { { "DryWet", 100.0f }, { "Feedback", 0.0f } } },
+        // Digits beyond any integer are still one number (no overflowing digit count).
+        { "hundreds of digits", plist("<key>Feedback</key><real>0." + juce::String::repeatedString("3", 400) + "</real>"),
+          { { "Feedback", 1.0f / 3.0f } } },
+        { "hundreds of digits before the point",
+          plist("<key>DryWet</key><real>1" + juce::String::repeatedString("0", 400) + "</real>"), {} },
         { "text that is no number", plist("<key>InputFilterResonance</key><real>loud</real>"),
           { { "InputFilterResonance", 0.0f } } },
         { "value text", plist("<key>Shape</key><string>On</string>"), { { "Shape", 1.0f } } },

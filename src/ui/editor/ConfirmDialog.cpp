@@ -10,6 +10,8 @@ const char* const overwriteMessage = "Are your sure you want to overwrite this p
 
 ConfirmDialog::ConfirmDialog(ConfirmDialogDelegate* delegateToUse) : delegate(delegateToUse)
 {
+    actionButton.setComponentID("confirm-action");
+    cancelButton.setComponentID("confirm-cancel");
     addAndMakeVisible(messageLabel);
     messageLabel.setLookAndFeel(&lookAndFeel);
     messageLabel.setText(deleteMessage, juce::dontSendNotification);

@@ -1,6 +1,11 @@
 #include "ui/editor/PluginDesign.h"
 
+#include "ui/editor/PluginHeader.h"
 #include "ui/kit/Tolven.h"
+
+PluginDesign::PluginDesign() = default;
+
+PluginDesign::~PluginDesign() = default;
 
 std::vector<ParameterGroup*> PluginDesign::getParameterGroups()
 {
@@ -51,5 +56,13 @@ void PluginDesign::build(std::string productId)
 {
     uiStack = getUiStack();
     uiSettings = getUiSettings();
-    juce::ignoreUnused(productId);
+    // The getters in this order, each once.
+    auto* appLogo = getAppLogo();
+    auto smallLogo = getSmallLogo();
+    auto transparentLogo = getTransparentLogo();
+    auto categories = getCategories();
+    const bool packInfo = showPresetPackInfo();
+    header.reset();
+    header = std::make_unique<PluginHeader>(appLogo, smallLogo, transparentLogo, std::move(categories), packInfo,
+                                            std::move(productId));
 }

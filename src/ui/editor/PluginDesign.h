@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ui/editor/ParameterUISettings.h"
 
 class Page;
+class PluginHeader;
 
 /**
     A product's description of its editor: the pages with their sections and columns (the UI
@@ -25,8 +27,9 @@ class Page;
 class PluginDesign
 {
 public:
-    PluginDesign() = default;
-    virtual ~PluginDesign() = default;
+    PluginDesign();
+    /** The header goes with the design, after the product's own parts. */
+    virtual ~PluginDesign();
 
     /** Empty by default. The groups belong to the design's user, which deletes them. */
     virtual std::vector<ParameterGroup*> getParameterGroups();
@@ -50,14 +53,17 @@ public:
     /** Whether the preset browser shows pack information; false by default. */
     virtual bool showPresetPackInfo();
 
-    /** Fills the UI stack and the UI settings from the getters (a second call replaces them).
-        Called once by the editor before anything else reads the description; productId is
-        the product's identifier, for the header. */
+    /** Fills the UI stack and the UI settings from the getters (a second call replaces them)
+        and makes the header from the logos, the categories and the pack switch, replacing one
+        made before. Called once by the editor before anything else reads the description;
+        productId is the product's identifier, for the header's update page. */
     void build(std::string productId);
 
     std::vector<Page*> uiStack;
     /** By parameter index; an index without entry has no control of its own. */
     std::map<int, ParameterUISettings> uiSettings;
+    /** Made by build; null before. */
+    std::unique_ptr<PluginHeader> header;
     /** The design size of the editor in pixels. */
     int width = 692;
     int height = 330;

@@ -69,6 +69,17 @@ PresetBrowser::PresetBrowser(std::vector<juce::String> categoriesToUse, bool sho
     deleteButton.onClick = [this] { askToConfirm(ConfirmDialog::Action::Delete); };
     saveAsButton.onClick = [this] { saveAsDialog.setVisible(true); };
     doneButton.onClick = [this] { setVisible(false); };
+
+    // Names by which tests that drive the window find the parts.
+    searchField.setComponentID("preset-search");
+    directoryList.setComponentID("preset-directories");
+    presetList.setComponentID("preset-list");
+    saveButton.setComponentID("preset-save");
+    saveAsButton.setComponentID("preset-save-as");
+    deleteButton.setComponentID("preset-delete");
+    doneButton.setComponentID("preset-done");
+    confirmDialog.setComponentID("confirm-dialog");
+    saveAsDialog.setComponentID("save-as-dialog");
     saveButton.setEnabled(false);
     deleteButton.setEnabled(false);
 

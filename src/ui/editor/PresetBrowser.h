@@ -23,6 +23,10 @@ class PresetBrowserDelegate;
     (with the pack-information switch) the pack view. Selecting a preset row applies it at
     once. Every request goes to the delegate; the owner answers with new lists and selections.
 
+    Component IDs: "preset-search", "preset-directories", "preset-list", "preset-save",
+    "preset-save-as", "preset-delete", "preset-done", and the dialogs "confirm-dialog" and
+    "save-as-dialog".
+
     SAVE and DELETE act on the preset of the selected row and are enabled only while that is a
     user preset. The selection follows its preset across new lists (found again by name,
     directory and kind, never through a pointer the library may have destroyed) and is cleared

@@ -14,6 +14,9 @@ const char* const refusedText = "Could not save the preset under this name.";
 SaveAsDialog::SaveAsDialog(SaveAsDialogDelegate* delegateToUse) : delegate(delegateToUse)
 {
     categoriesSelector.singleRow = true;
+    nameEditor.setComponentID("save-as-name");
+    saveButton.setComponentID("save-as-save");
+    cancelButton.setComponentID("save-as-cancel");
 
     addAndMakeVisible(titleLabel);
     addAndMakeVisible(nameEditor);

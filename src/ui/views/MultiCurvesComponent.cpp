@@ -153,8 +153,9 @@ void MultiCurvesComponent::paint(juce::Graphics& g)
 {
     g.fillAll(backgroundColour());
 
+    // The line count is read once, by wavePaths: another thread may change it meanwhile.
     const auto paths = wavePaths();
-    const int lines = linesDrawn();
+    const int lines = static_cast<int>(paths.size()) / channels;
     const juce::PathStrokeType stroke(strokeWidth());
     std::size_t index = 0;
     for (int c = channels - 1; c >= 0; --c)

@@ -62,8 +62,9 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
             done = true;
         });
 
+    // At least one tick, however fast the other thread is done.
     int ticks = 0;
-    while (!done)
+    do
     {
         pad.update();
         UITest::paintToImage(pad);
@@ -71,7 +72,7 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
         display.update();
         UITest::paintToImage(display);
         ++ticks;
-    }
+    } while (!done);
     automation.join();
     EXPECT_GT(ticks, 0);
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+
+#include "ui/editor/Editor.h"
+
+class FilterContainer;
+class MultiOscilloscopeContainer;
+class ChorusProcessor;
+
+/**
+    The chorus's editor: the generic editor built from the chorus description, with the filter
+    type buttons drawn as filter shapes, the filter view following the filter type, the
+    modulation display fed with the chorus parameters, and the two modulation depths following
+    each other while EqualDepths is on.
+
+    The equal depths: a change of one depth queues the same value for the other (the
+    processor's queue sends it to the host inside a gesture at its next tick) and remembers
+    the echo to expect; the other depth's next change to that value is the echo and is not
+    mirrored back. An echo is only expected when one can come: the queue accepts writes and
+    the other depth does not have the value already (an unchanged value brings no change
+    report); a newer write replaces the expectation of an older one. Switching EqualDepths on
+    copies the left depth into the right one the same way.
+
+    Threads: parameterChanged runs on whichever thread changed the parameter; it queues
+    writes, sets the views' atomics and the echo atomics. [message thread] otherwise.
+*/
+class ChorusEditor : public Editor
+{
+public:
+    explicit ChorusEditor(PluginProcessor& processor);
+    ~ChorusEditor() override;
+
+    /** [any thread] */
+    void parameterChanged(const juce::String& id, float value) override;
+
+    /** Chorus table indices. */
+    enum Index : int
+    {
+        DryWet = 0,
+        InputFilterFrequency = 3,
+        InputFilterType = 4,
+        DelayTime = 5,
+        DelayLineCount = 6,
+        DelayLinesOffset = 7,
+        StereoWidth = 8,
+        Feedback = 9,
+        ModulationRate = 10,
+        EqualDepths = 11,
+        ModulationDepthLeft = 12,
+        ModulationDepthRight = 13,
+        Oscilloscope = 14,
+    };
+
+    /** Set when a left-depth change has queued its value for the right depth: the right
+        depth's next change to expectedRightDepth is that echo. Written and read only in
+        parameterChanged, on any thread. */
+    std::atomic<bool> ignoreNextRightDepth { false };
+    std::atomic<float> expectedRightDepth { 0.0f };
+    /** The same for the left depth. */
+    std::atomic<bool> ignoreNextLeftDepth { false };
+    std::atomic<float> expectedLeftDepth { 0.0f };
+
+    /** The controls of the display and the filter view; not owned; set before listening. */
+    MultiOscilloscopeContainer* modulationDisplay = nullptr;
+    FilterContainer* filterView = nullptr;
+
+private:
+    /** Mirrors a change of one depth into the other while EqualDepths is on. */
+    void mirrorDepth(float value, int otherIndex, std::atomic<bool>& ignoreThis, std::atomic<float>& expectedThis,
+                     std::atomic<bool>& ignoreOther, std::atomic<float>& expectedOther);
+    /** Queues value for the depth at index and records whether its echo will come. */
+    void queueMirror(int index, float value, std::atomic<bool>& ignore, std::atomic<float>& expected);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChorusEditor)
+};
