@@ -7,8 +7,15 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterUI.h"
 #include "dsp/parameters/ParameterUnit.h"
+#include "ui/kit/BitFlagsGroupContainer.h"
+#include "ui/kit/DoubleSliderContainer.h"
+#include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/KnobContainer.h"
+#include "ui/kit/LEDContainer.h"
+#include "ui/kit/MutableContainer.h"
 #include "ui/kit/OnOffContainer.h"
+#include "ui/kit/OnOffGroupContainer.h"
+#include "ui/kit/PeakMeterContainer.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/kit/SliderContainer.h"
@@ -96,6 +103,14 @@ std::pair<FilterParameterGroup, FilterParameterGroup> filterBands(ParameterBase*
     return { a, b };
 }
 
+/** The entry as a Parameter in front of the related ones. */
+std::vector<Parameter*> all(ParameterBase* p, const std::vector<ParameterBase*>& related)
+{
+    auto parameters = asParameters(related);
+    parameters.insert(parameters.begin(), as<Parameter>(p));
+    return parameters;
+}
+
 /** The new control; the allocation is given back when the constructor throws. */
 template <typename T, typename... Args>
 UIContainer* make(Args&&... args)
@@ -122,11 +137,13 @@ UIContainer* ContainerBuilder::build(ParameterBase* p, std::string label, int ki
 UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int kind, std::vector<ParameterBase*> related,
                                       std::vector<std::string> strings, std::vector<juce::Colour> colours)
 {
-    juce::ignoreUnused(colours);
     switch (kind)
     {
         case 0:
             return make<SliderContainer>(as<Parameter>(p), std::move(label), false, std::move(strings));
+        case 1:
+            return make<DoubleSliderContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label),
+                                               std::move(colours));
         case 2:
             if (related.empty())
                 return make<KnobContainer>(as<Parameter>(p), std::move(label), false, std::move(strings));
@@ -137,6 +154,10 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
                                                strings.empty() ? std::string() : strings[0]);
         case 4:
             return make<OnOffContainer>(as<Parameter>(p), std::move(label), std::move(strings));
+        case 5:
+            return make<OnOffGroupContainer>(all(p, related), std::move(label), std::move(strings));
+        case 6:
+            return make<BitFlagsGroupContainer>(as<Parameter>(p), std::move(label), std::move(strings));
         case 7:
             return make<SimpleButtonContainer>(as<Parameter>(p), std::move(label));
         case 8:
@@ -159,6 +180,12 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
         }
         case 13:
             return make<RadioContainer>(as<Parameter>(p), std::move(label), std::move(strings));
+        case 14:
+            return make<PeakMeterContainer>(as<ParameterUI>(p), std::move(label));
+        case 15:
+            return make<LEDContainer>(as<ParameterUI>(p), std::move(label));
+        case 16:
+            return make<DropdownListContainer>(p, std::move(label), std::move(strings), std::move(colours));
         case 17:
             return make<MultiOscilloscopeContainer>(as<ParameterUI>(p), std::move(label));
         case 19:
@@ -185,18 +212,13 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
             return make<SimpleCurveContainer>(as<Parameter>(p), std::move(label), as<ParameterUI>(relatedAt(related, 0)),
                                               as<Parameter>(relatedAt(related, 1)));
 
-        // Kinds whose controls the library does not hold: 1 double slider, 5 on/off group,
-        // 6 bit flags, 14 peak meter, 15 LED, 16 dropdown list, 18 granulizer, 22 phaser,
-        // 23 mutable control, 25 firefly, 26 wavetable, 27 table waveshaper, 32 sample editor.
-        case 1:
-        case 5:
-        case 6:
-        case 14:
-        case 15:
-        case 16:
+        case 23:
+            return make<MutableContainer>(all(p, related), std::move(label));
+
+        // Kinds whose controls the library does not hold: 18 granulizer, 22 phaser,
+        // 25 firefly, 26 wavetable, 27 table waveshaper, 32 sample editor.
         case 18:
         case 22:
-        case 23:
         case 25:
         case 26:
         case 27:

@@ -7,9 +7,16 @@
 #include <typeinfo>
 
 #include "product/ContainerBuilder.h"
+#include "ui/kit/BitFlagsGroupContainer.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/DoubleSliderContainer.h"
+#include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/KnobContainer.h"
+#include "ui/kit/LEDContainer.h"
+#include "ui/kit/MutableContainer.h"
 #include "ui/kit/OnOffContainer.h"
+#include "ui/kit/OnOffGroupContainer.h"
+#include "ui/kit/PeakMeterContainer.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/kit/SliderContainer.h"
@@ -128,6 +135,14 @@ TEST_F(Factory, EachKindBuildsItsClassFromTheConvertedEntries)
         { "28 curve", 28, e(Mix), {}, {}, typeid(SimpleCurveContainer) },
         { "28 curve with dots", 28, e(Mix), { e(Display) }, {}, typeid(SimpleCurveContainer) },
         { "28 curve with dots and polarity", 28, e(Mix), { e(Display), e(Voices) }, {}, typeid(SimpleCurveContainer) },
+        { "1 double slider", 1, e(Cutoff), { e(Cutoff) }, {}, typeid(DoubleSliderContainer) },
+        { "5 on/off group", 5, e(Enabled), { e(Enabled), e(Display) }, { "a" }, typeid(OnOffGroupContainer) },
+        { "6 bit flags", 6, e(Voices), {}, { "one" }, typeid(BitFlagsGroupContainer) },
+        { "14 peak meter", 14, e(Display), {}, {}, typeid(PeakMeterContainer) },
+        { "15 LED", 15, e(Display), {}, {}, typeid(LEDContainer) },
+        { "16 dropdown", 16, e(Voices), {}, { "a", "b" }, typeid(DropdownListContainer) },
+        { "16 dropdown of a display entry", 16, e(Display), {}, {}, typeid(DropdownListContainer) },
+        { "23 mutable control", 23, e(Mix), { e(Gain), e(Cutoff) }, {}, typeid(MutableContainer) },
         { "33", 33, e(Mix), {}, {}, typeid(void) },
         { "-2", -2, e(Mix), {}, {}, typeid(void) },
         { "-1", -1, e(Mix), {}, {}, typeid(void) },
@@ -197,17 +212,17 @@ TEST_F(Factory, KindsWhoseControlsAreNotInTheLibraryYetBuildNothing)
         if (build(p, kind, { e(Gain), e(Cutoff), e(Display) }, { "sine", "=" }) == nullptr)
             missing.push_back(kind);
     }
-    EXPECT_EQ(missing, (std::vector<int> { 1, 5, 6, 14, 15, 16, 18, 22, 23, 25, 26, 27, 32 }));
+    EXPECT_EQ(missing, (std::vector<int> { 18, 22, 25, 26, 27, 32 }));
 }
 
 TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)
 {
     // The built kinds with nothing (null entry, no related entries, no texts) and with an
     // entry of the class the constructor does not take.
-    for (int kind : { 0, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 17, 19, 20, 21, 24, 28, 29, 30, 31 })
+    for (int kind : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 24, 28, 29, 30, 31 })
     {
         SCOPED_TRACE(kind);
-        const bool takesDisplay = kind == 17 || kind == 29 || kind == 30 || kind == 31;
+        const bool takesDisplay = kind == 14 || kind == 15 || kind == 17 || kind == 29 || kind == 30 || kind == 31;
         ParameterBase* otherClass = takesDisplay ? e(Mix) : e(Display);
         for (ParameterBase* p : { static_cast<ParameterBase*>(nullptr), otherClass })
         {
@@ -218,6 +233,51 @@ TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)
             ASSERT_NE(withOddRelated, nullptr);
             exercise(*withOddRelated);
         }
+    }
+}
+
+TEST_F(Factory, TheKitsOtherControlsReceiveTheirEntriesAndTakeALeftClick)
+{
+    auto band = build(e(Cutoff), 1, { e(Cutoff) });
+    EXPECT_EQ(static_cast<DoubleSliderContainer&>(*band).view->highParameter, e(Cutoff));
+    auto group = build(e(Enabled), 5, { e(Enabled), e(Display) }, { "a", "b" });
+    auto& toggles = static_cast<OnOffGroupContainer&>(*group).toggles;
+    ASSERT_EQ(toggles.size(), 3u);
+    EXPECT_EQ(toggles[1]->lookAndFeel.onText, "b");
+    EXPECT_EQ(toggles[2]->parameter, nullptr);
+    // A range of 1 to 4: two bits.
+    auto bits = build(e(Voices), 6);
+    EXPECT_EQ(static_cast<BitFlagsGroupContainer&>(*bits).toggles.size(), 2u);
+    auto list = build(e(Voices), 16, {}, { "a", "b" });
+    EXPECT_EQ(static_cast<DropdownListContainer&>(*list).titles, juce::StringArray({ "a", "b" }));
+    auto face = build(e(Mix), 23, { e(Gain), e(Display) });
+    EXPECT_EQ(static_cast<MutableContainer&>(*face).parameters,
+              (std::vector<Parameter*> { static_cast<Parameter*>(e(Mix)), static_cast<Parameter*>(e(Gain)), nullptr }));
+
+    // Each kind painted and clicked once in its middle with the left button, then ticked.
+    const std::pair<int, ParameterBase*> kinds[] = { { 1, e(Cutoff) }, { 5, e(Enabled) }, { 6, e(Voices) },
+                                                     { 14, e(Display) }, { 15, e(Display) }, { 16, e(Voices) },
+                                                     { 23, e(Mix) } };
+    for (const auto& [kind, p] : kinds)
+    {
+        SCOPED_TRACE(kind);
+        auto control = build(p, kind, { e(Cutoff), e(Gain) }, { "a", "b" });
+        ASSERT_NE(control, nullptr);
+        control->attach(processor.treeState);
+        control->setBounds(0, 0, 160, 120);
+        control->setVisible(true);
+        control->update();
+        UITest::saveScreenshot(UITest::paintToImage(*control), "factory-kind-" + juce::String(kind));
+        // The dropdown on its previous arrow: its popup needs a display (the window tests open it).
+        const juce::Point<int> point(kind == 16 ? 8 : 80, 80);
+        juce::Component* target = control->getComponentAt(point);
+        ASSERT_NE(target, nullptr);
+        const auto local = target->getLocalPoint(control.get(), point.toFloat());
+        target->mouseDown(UITest::mouseAt(*target, local.x, local.y, UITest::leftButton()));
+        target->mouseUp(UITest::mouseAt(*target, local.x, local.y, UITest::leftButton()));
+        UITest::pumpMessages(10);
+        control->update();
+        juce::ignoreUnused(UITest::paintToImage(*control));
     }
 }
 
