@@ -1,0 +1,54 @@
+#include "ui/views/ThresholdDrag.h"
+
+#include <algorithm>
+#include <cmath>
+
+float ThresholdDrag::normalizeDbValue(float db)
+{
+    const float p = (db + dbRange()) / dbRange();
+    return std::isnan(p) ? 0.0f : std::clamp(p, 0.0f, 1.0f);
+}
+
+float ThresholdDrag::ratioToDbValue(float position)
+{
+    const float db = position * dbRange() - dbRange();
+    return std::isnan(db) ? -dbRange() : std::clamp(db, -dbRange(), 0.0f);
+}
+
+float ThresholdDrag::plainValue(const juce::RangedAudioParameter* parameter)
+{
+    return parameter->convertFrom0to1(parameter->getValue());
+}
+
+void ThresholdDrag::assign(juce::RangedAudioParameter* parameter, float plain)
+{
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+}
+
+void ThresholdDrag::begin(float level, const std::vector<juce::RangedAudioParameter*>& dragged,
+                          juce::RangedAudioParameter* upper, juce::RangedAudioParameter* lower)
+{
+    downLevel = level;
+    upperThreshold = upper;
+    lowerThreshold = lower;
+    draggedParameters.clear();
+    for (auto* parameter : dragged)
+        if (parameter != nullptr)
+            draggedParameters.push_back({ parameter, normalizeDbValue(plainValue(parameter)) });
+}
+
+void ThresholdDrag::drag(float level)
+{
+    for (const auto& entry : draggedParameters)
+    {
+        assign(entry.parameter, ratioToDbValue(level - downLevel + entry.start));
+        if (upperThreshold == nullptr || lowerThreshold == nullptr)
+            continue;
+        const float upper = plainValue(upperThreshold);
+        const float lower = plainValue(lowerThreshold);
+        if (entry.parameter == upperThreshold && upper < lower)
+            assign(lowerThreshold, upper);
+        else if (entry.parameter == lowerThreshold && lower > upper)
+            assign(upperThreshold, lower);
+    }
+}
