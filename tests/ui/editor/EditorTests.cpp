@@ -1,10 +1,12 @@
-// The generic editor window with a description of two pages on the kit's test processor: the
+// The generic editor window on the kit's test processor: with a description of two pages, the
 // page selector and the page kept by the processor, a ready-made control, a section's state
-// group and a description's group fed from the parameter callbacks.
+// group and a description's group fed from the parameter callbacks; a modulation selector's
+// destination colours.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "dsp/parameters/ModulationDestination.h"
 #include "product/ContainerBuilder.h"
 #include "ui/editor/BrowserTestSupport.h"
 #include "ui/editor/ControlEditorOverlay.h"
@@ -15,6 +17,7 @@
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/Section.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/KnobContainer.h"
 #include "ui/support/UITestProcessor.h"
 
@@ -157,4 +160,61 @@ TEST_F(EditorWindow, ReadyMadeControlsAndGroupsFollowTheParameters)
     editor->parameterChanged(juce::String(processor.entry(UITest::Voices)->name), 2.0f);
     editor->timerCallback();
     EXPECT_FALSE(gain->isGrey);
+}
+
+namespace
+{
+/** One section with Mix and a modulation selector whose destinations are Mix, "None" and a
+    name that no parameter has. */
+class SelectorDesign : public PluginDesign
+{
+public:
+    static constexpr int selector = UITest::KitCount;
+
+    SelectorDesign()
+    {
+        section = new Section({ { { { UITest::Mix, 1, 0, 1, {} }, { selector, 1, 0, 1, {} } }, 1 } }, "Mod",
+                              Tolven::mauve, -1, -1, false, true, false);
+        page = new Page({ { section, 1, 0, 1, 0 } }, "");
+    }
+    ~SelectorDesign() override
+    {
+        delete page;
+        delete section;
+    }
+
+    std::vector<Page*> getUiStack() override { return { page }; }
+    std::map<int, ParameterUISettings> getUiSettings() override
+    {
+        return { { UITest::Mix, { "Mix", 2, {}, {}, { false, false }, {} } },
+                 { selector, { "Target", 16, {}, {}, { false, false }, {} } } };
+    }
+
+    Section* section = nullptr;
+    Page* page = nullptr;
+};
+} // namespace
+
+TEST(EditorSelector, AModulationSelectorColoursItsDestinationsLikeTheirSections)
+{
+    static std::vector<ModulationDestination> destinations { { "None" }, { "DryWet" }, { "Elsewhere" } };
+    ParameterTemplate target;
+    target.min = 0.0f;
+    target.max = 2.0f;
+    target.values = { 0.0f, 1.0f, 2.0f };
+    target.valueStrings = { "None", "DryWet", "Elsewhere" };
+    target.modulationDestinations = &destinations;
+    auto table = UITest::kitTable();
+    table.push_back({ "Target", target, 0.0f });
+    UITest::Processor processor(table);
+
+    Editor editor(processor, new SelectorDesign(), new ContainerBuilder());
+    auto* dropdown = dynamic_cast<DropdownListContainer*>(editor.getControl(SelectorDesign::selector));
+    ASSERT_NE(dropdown, nullptr);
+    EXPECT_EQ(dropdown->itemCount(), 3) << "the titles come from the parameter's value names";
+
+    std::vector<juce::Colour> colours;
+    for (juce::PopupMenu::MenuItemIterator it(*dropdown->comboBox->getRootMenu()); it.next();)
+        colours.push_back(it.getItem().colour);
+    EXPECT_EQ(colours, (std::vector<juce::Colour> { Tolven::background, Tolven::mauve, Tolven::white }));
 }
