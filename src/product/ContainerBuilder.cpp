@@ -13,7 +13,12 @@
 #include "ui/kit/SliderContainer.h"
 #include "ui/kit/WaveformKnobContainer.h"
 #include "ui/views/FilterContainer.h"
+#include "ui/views/FireflyViewContainer.h"
+#include "ui/views/GranulizerViewContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "ui/views/PhaserViewContainer.h"
+#include "ui/views/SampleViewContainer.h"
+#include "ui/views/WavetableViewContainer.h"
 #include "ui/views/XYControlContainer.h"
 #include "ui/views/XYControlView.h"
 
@@ -85,13 +90,31 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
             return make<RadioContainer>(as<Parameter>(p), std::move(label), std::move(strings));
         case 17:
             return make<MultiOscilloscopeContainer>(as<ParameterUI>(p), std::move(label));
+        case 18:
+            return make<GranulizerViewContainer>(as<ParameterUI>(p), std::move(label));
+        case 22:
+            return make<PhaserViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label));
+        case 25:
+            return make<FireflyViewContainer>(as<ParameterUI>(p), std::move(label));
+        case 26:
+            return make<WavetableViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)),
+                                                std::move(label));
+        case 27:
+            return make<TableWaveshaperViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)),
+                                                      as<Parameter>(relatedAt(related, 1)), std::move(label));
+        case 32:
+        {
+            std::vector<Parameter*> playback;
+            for (auto* entry : related)
+                playback.push_back(as<Parameter>(entry));
+            return make<SampleViewContainer>(as<ParameterUI>(p), std::move(playback), std::move(label));
+        }
 
         // Kinds whose controls the library does not hold: 1 double slider, 5 on/off group,
         // 6 bit flags, 9 time-stop pad, 10 MIDI pad, 12 double filter, 14 peak meter, 15 LED,
-        // 16 dropdown list, 18 granulizer, 19 step sequencer, 20 curve sequencer,
-        // 21 waveshaper, 22 phaser, 23 mutable control, 24 envelope, 25 firefly,
-        // 26 wavetable, 27 table waveshaper, 28 simple curve, 29 compressor, 30 multiband
-        // compressor, 31 double compressor, 32 sample editor.
+        // 16 dropdown list, 19 step sequencer, 20 curve sequencer, 21 waveshaper,
+        // 23 mutable control, 24 envelope, 28 simple curve, 29 compressor, 30 multiband
+        // compressor, 31 double compressor.
         case 1:
         case 5:
         case 6:
@@ -101,21 +124,15 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
         case 14:
         case 15:
         case 16:
-        case 18:
         case 19:
         case 20:
         case 21:
-        case 22:
         case 23:
         case 24:
-        case 25:
-        case 26:
-        case 27:
         case 28:
         case 29:
         case 30:
         case 31:
-        case 32:
         default:
             return nullptr;
     }
