@@ -9,6 +9,7 @@
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
 #include "product/ChorusParameterList.h"
+#include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -83,26 +84,7 @@ void setPlain(ProbeProcessor& processor, int index, float plain)
 }
 
 /** A stand-alone processor to host a parameter layout in. */
-class LayoutHost final : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "layout"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
+using LayoutHost = StubProcessor;
 
 class OneParameterList final : public ParameterList
 {

@@ -12,6 +12,7 @@
 #include "ui/kit/SliderContainer.h"
 #include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
+#include "support/StubProcessor.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ std::vector<UITest::Entry> liveTable()
 }
 
 /** A processor of another kind, with a tree of its own. */
-class PlainProcessor : public juce::AudioProcessor
+class PlainProcessor : public StubProcessor
 {
 public:
     PlainProcessor()
@@ -38,22 +39,6 @@ public:
                                                              50.0f) })
     {
     }
-    const juce::String getName() const override { return "Plain"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
     juce::AudioProcessorValueTreeState tree;
 };
