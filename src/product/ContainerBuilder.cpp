@@ -25,12 +25,17 @@
 #include "ui/views/CurveSequencerContainer.h"
 #include "ui/views/DoubleFilterContainer.h"
 #include "ui/views/FilterContainer.h"
+#include "ui/views/FireflyViewContainer.h"
+#include "ui/views/GranulizerViewContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
 #include "ui/views/MultibandCompressorContainer.h"
+#include "ui/views/PhaserViewContainer.h"
+#include "ui/views/SampleViewContainer.h"
 #include "ui/views/SimpleCurveContainer.h"
 #include "ui/views/StepSequencerContainer.h"
 #include "ui/views/TimeStopXYControlContainer.h"
 #include "ui/views/WaveshaperViewContainer.h"
+#include "ui/views/WavetableViewContainer.h"
 #include "ui/views/XYControlContainer.h"
 #include "ui/views/XYControlView.h"
 #include "ui/views/XYMidiContainer.h"
@@ -214,15 +219,20 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
 
         case 23:
             return make<MutableContainer>(all(p, related), std::move(label));
-
-        // Kinds whose controls the library does not hold: 18 granulizer, 22 phaser,
-        // 25 firefly, 26 wavetable, 27 table waveshaper, 32 sample editor.
         case 18:
+            return make<GranulizerViewContainer>(as<ParameterUI>(p), std::move(label));
         case 22:
+            return make<PhaserViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label));
         case 25:
+            return make<FireflyViewContainer>(as<ParameterUI>(p), std::move(label));
         case 26:
+            return make<WavetableViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)),
+                                                std::move(label));
         case 27:
+            return make<TableWaveshaperViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)),
+                                                      as<Parameter>(relatedAt(related, 1)), std::move(label));
         case 32:
+            return make<SampleViewContainer>(as<ParameterUI>(p), asParameters(related), std::move(label));
         default:
             return nullptr;
     }

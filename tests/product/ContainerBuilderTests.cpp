@@ -31,12 +31,17 @@
 #include "ui/views/CurveSequencerContainer.h"
 #include "ui/views/DoubleFilterContainer.h"
 #include "ui/views/FilterContainer.h"
-#include "ui/views/MultibandCompressorContainer.h"
+#include "ui/views/FireflyViewContainer.h"
+#include "ui/views/GranulizerViewContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "ui/views/MultibandCompressorContainer.h"
+#include "ui/views/PhaserViewContainer.h"
+#include "ui/views/SampleViewContainer.h"
 #include "ui/views/SimpleCurveContainer.h"
 #include "ui/views/StepSequencerContainer.h"
 #include "ui/views/TimeStopXYControlContainer.h"
 #include "ui/views/WaveshaperViewContainer.h"
+#include "ui/views/WavetableViewContainer.h"
 #include "ui/views/XYControlContainer.h"
 #include "ui/views/XYMidiContainer.h"
 
@@ -143,6 +148,13 @@ TEST_F(Factory, EachKindBuildsItsClassFromTheConvertedEntries)
         { "16 dropdown", 16, e(Voices), {}, { "a", "b" }, typeid(DropdownListContainer) },
         { "16 dropdown of a display entry", 16, e(Display), {}, {}, typeid(DropdownListContainer) },
         { "23 mutable control", 23, e(Mix), { e(Gain), e(Cutoff) }, {}, typeid(MutableContainer) },
+        { "18 granulizer", 18, e(Display), {}, {}, typeid(GranulizerViewContainer) },
+        { "22 phaser", 22, e(Mix), { e(Cutoff) }, {}, typeid(PhaserViewContainer) },
+        { "25 firefly", 25, e(Display), {}, {}, typeid(FireflyViewContainer) },
+        { "26 wavetable", 26, e(Mix), { e(Gain) }, {}, typeid(WavetableViewContainer) },
+        { "27 table waveshaper", 27, e(Mix), { e(Gain), e(Enabled) }, {}, typeid(TableWaveshaperViewContainer) },
+        { "32 sample editor", 32, e(Display), { e(Enabled), e(Gain), e(Mix), e(Mix), e(Mix), e(Voices), e(Enabled), e(Mix) },
+          {}, typeid(SampleViewContainer) },
         { "33", 33, e(Mix), {}, {}, typeid(void) },
         { "-2", -2, e(Mix), {}, {}, typeid(void) },
         { "-1", -1, e(Mix), {}, {}, typeid(void) },
@@ -196,33 +208,46 @@ TEST_F(Factory, TheConstructorsReceiveTheRelatedEntriesAndTexts)
     EXPECT_EQ(static_cast<FilterContainer&>(*filter).view->xParameter, e(Cutoff));
     EXPECT_EQ(static_cast<FilterContainer&>(*filter).view->yParameter, e(Gain));
 
+    auto phaser = build(e(Mix), 22, { e(Cutoff) });
+    EXPECT_EQ(static_cast<PhaserViewContainer&>(*phaser).frequencyParameter, e(Cutoff));
+    auto wavetable = build(e(Mix), 26, { e(Gain) });
+    EXPECT_EQ(static_cast<WavetableViewContainer&>(*wavetable).horizontalParameter, e(Gain));
+    auto shaper = build(e(Mix), 27, { e(Gain), e(Enabled) });
+    EXPECT_EQ(static_cast<TableWaveshaperViewContainer&>(*shaper).horizontalParameter, e(Gain));
+    EXPECT_EQ(static_cast<TableWaveshaperViewContainer&>(*shaper).symmetrySwitch->parameter, e(Enabled));
+    auto sample = build(e(Display), 32, { e(Enabled), e(Gain), e(Display) });
+    EXPECT_EQ(static_cast<SampleViewContainer&>(*sample).parameters,
+              (std::vector<Parameter*> { static_cast<Parameter*>(e(Enabled)), static_cast<Parameter*>(e(Gain)), nullptr,
+                                         nullptr, nullptr, nullptr, nullptr, nullptr }));
+
     auto radio = build(e(Voices), 13, {}, { "lowshelf", "hipass" });
     auto& buttons = static_cast<RadioContainer&>(*radio).buttons;
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[1]->getButtonText(), "hipass");
 }
 
-TEST_F(Factory, KindsWhoseControlsAreNotInTheLibraryYetBuildNothing)
+TEST_F(Factory, EveryKindOfTheSwitchBuildsAControl)
 {
     // Every kind gets enough of everything: two related entries of each class and texts.
     std::vector<int> missing;
     for (int kind = 0; kind <= 32; ++kind)
     {
-        auto* p = kind == 17 ? e(Display) : e(Mix);
+        auto* p = (kind == 17 || kind == 18 || kind == 25 || kind == 32) ? e(Display) : e(Mix);
         if (build(p, kind, { e(Gain), e(Cutoff), e(Display) }, { "sine", "=" }) == nullptr)
             missing.push_back(kind);
     }
-    EXPECT_EQ(missing, (std::vector<int> { 18, 22, 25, 26, 27, 32 }));
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)
 {
     // The built kinds with nothing (null entry, no related entries, no texts) and with an
     // entry of the class the constructor does not take.
-    for (int kind : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 23, 24, 28, 29, 30, 31 })
+    for (int kind = 0; kind < 33; ++kind)
     {
         SCOPED_TRACE(kind);
-        const bool takesDisplay = kind == 14 || kind == 15 || kind == 17 || kind == 29 || kind == 30 || kind == 31;
+        const bool takesDisplay = kind == 14 || kind == 15 || kind == 17 || kind == 18 || kind == 25 || kind == 29
+                                  || kind == 30 || kind == 31 || kind == 32;
         ParameterBase* otherClass = takesDisplay ? e(Mix) : e(Display);
         for (ParameterBase* p : { static_cast<ParameterBase*>(nullptr), otherClass })
         {
