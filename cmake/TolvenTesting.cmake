@@ -4,6 +4,9 @@
 # One GoogleTest executable registered as one CTest test.
 #   STRESS     a multi-threaded stress test: also built and run in the
 #              ThreadSanitizer configuration (label "stress").
+#   ASAN       also built and run in the AddressSanitizer configuration
+#              (label "asan"): tests of code that reads buffers handed in from
+#              outside.
 #   JUCE_MAIN  use the JUCE-initialising main (message manager on the test's
 #              main thread) instead of gtest_main; link the JUCE library yourself.
 #              The main is built on the JUCE copy the test links: tolven_juce, or
@@ -16,11 +19,14 @@
 #              windows on the desktop).
 # In the sanitizer configurations only the tests that belong there are built.
 function(tolven_add_test)
-    cmake_parse_arguments(T "STRESS;JUCE_MAIN;USER_FOLDERS;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "STRESS;ASAN;JUCE_MAIN;USER_FOLDERS;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(TOLVEN_SANITIZER STREQUAL "fuzz")
         return()
     endif()
     if(TOLVEN_SANITIZER STREQUAL "thread" AND NOT T_STRESS)
+        return()
+    endif()
+    if(TOLVEN_SANITIZER STREQUAL "address" AND NOT T_ASAN)
         return()
     endif()
 
@@ -51,6 +57,9 @@ function(tolven_add_test)
     set(labels ${T_LABELS})
     if(T_STRESS)
         list(APPEND labels stress)
+    endif()
+    if(T_ASAN)
+        list(APPEND labels asan)
     endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 600)

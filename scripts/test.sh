@@ -20,6 +20,13 @@ cmake --build "$root/build/tsan" -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "$root/build/tsan" --output-on-failure -L stress
 
+echo "== AddressSanitizer tests"
+cmake -S "$root" -B "$root/build/asan" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTOLVEN_SANITIZER=address -DTOLVEN_BUILD_TESTS=ON
+cmake --build "$root/build/asan" -j "$jobs"
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+    ctest --test-dir "$root/build/asan" --output-on-failure -L asan
+
 echo "== Fuzzing (clang, libFuzzer, address and undefined sanitizers)"
 cmake -S "$root" -B "$root/build/fuzz" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -438,8 +438,14 @@ TEST_F(ChorusEditorTest, TheHeaderShowsThePresetAndApplies)
     EXPECT_EQ(library().currentPreset.load(), next);
     EXPECT_EQ(header->getPresetNameText(), next->name);
 
-    // Save as: the file is written, listed and current.
+    // A refused save changes neither the list nor the current preset.
     auto& browser = header->asBrowserDelegate();
+    const auto rowsBefore = header->getPresetBrowser()->presetModel.getNumRows();
+    EXPECT_FALSE(browser.onSavePresetAs("Default", {}));
+    EXPECT_EQ(library().currentPreset.load(), next);
+    EXPECT_EQ(header->getPresetBrowser()->presetModel.getNumRows(), rowsBefore);
+
+    // Save as: the file is written, listed and current.
     ASSERT_TRUE(browser.onSavePresetAs("My Sound", {}));
     EXPECT_TRUE(home.presetsFolder().getChildFile("My Sound.chprs").existsAsFile());
     tick();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/kernel/DSPKernel.h"
+#include "dsp/parameters/ModulationDestination.h"
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
 #include "plugin/PluginProcessor.h"
@@ -25,6 +26,7 @@
 #include "ui/editor/PresetBrowser.h"
 #include "ui/editor/Section.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/Tolven.h"
 #include "ui/kit/UIContainer.h"
 
@@ -67,6 +69,7 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
 
     // One control per described parameter, placed in every section that names it.
     auto* list = processor->kernel->getParameters();
+    std::vector<Parameter*> selectors;
     for (auto* p : list->parameters)
     {
         if (p == nullptr)
@@ -80,9 +83,14 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
         for (int r : settings.relatedIndices)
             related.push_back(r >= 0 && r < list->size() ? list->parameters[static_cast<size_t>(r)] : nullptr);
         auto strings = settings.strings;
-        if (settings.kind == 16 && strings.empty())
+        if (settings.kind == 16)
             if (auto* parameter = dynamic_cast<Parameter*>(p))
-                strings = parameter->valueStrings;
+            {
+                if (strings.empty())
+                    strings = parameter->valueStrings;
+                if (parameter->modulationDestinations != nullptr)
+                    selectors.push_back(parameter);
+            }
 
         UIContainer* control = nullptr;
         if (settings.container != nullptr)
@@ -115,6 +123,20 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
         for (auto& placed : page->sections)
             if (placed.section != nullptr)
                 placed.section->initControls();
+
+    // A modulation selector colours each destination like the section of its parameter.
+    for (auto* selector : selectors)
+    {
+        std::vector<juce::Colour> colours;
+        for (const auto& destination : *selector->modulationDestinations)
+        {
+            auto* target = list->getParameter(destination.name);
+            colours.push_back(target != nullptr ? design->uiSettings[target->id].colour
+                                                : design->getCustomColorForModulationDestination(destination.name));
+        }
+        if (auto* dropdown = dynamic_cast<DropdownListContainer*>(getControl(selector->id)))
+            dropdown->setColors(colours);
+    }
 
     header->setPresetManager(presetManager);
     header->setDelegate(this);

@@ -12,10 +12,14 @@
 #include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/support/PeripheryTestTable.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
+#include "ui/views/DoubleFilterContainer.h"
 #include "ui/views/FilterContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "ui/views/SimpleCurveContainer.h"
+#include "ui/views/XYMidiContainer.h"
 
 TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
 {
@@ -39,9 +43,13 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     float* liveFrequency = processor.testKernel().feedback(0);
     ASSERT_NE(liveFrequency, nullptr);
     std::atomic<bool> done { false };
+    // The automation starts once the editor ticks, so that the two overlap.
+    std::atomic<bool> ticking { false };
     std::thread automation(
         [&]
         {
+            while (!ticking)
+                std::this_thread::yield();
             std::mt19937 random(7);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             for (int n = 0; n < 3000; ++n)
@@ -72,6 +80,7 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
         display.update();
         UITest::paintToImage(display);
         ++ticks;
+        ticking = true;
     } while (!done);
     automation.join();
     EXPECT_GT(ticks, 0);
@@ -85,4 +94,67 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     EXPECT_EQ(view.getType(), BiquadFilterType::HighPass);
     EXPECT_GE(curves.getScroll(), 0.0f);
     EXPECT_LT(curves.getScroll(), curves.period());
+}
+
+TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
+{
+    using namespace UITest;
+    CommonLookAndFeel::initValues(330.0f, false, false);
+    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    Processor processor(peripheryTable());
+    const auto p = [&processor](unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); };
+    XYMidiContainer pad(p(PadX), p(PadY), p(Hold), "Pad");
+    DoubleFilterContainer filter({ p(CutoffA), p(ResonanceA), p(GainA), p(EnabledA) },
+                                 { p(CutoffB), p(ResonanceB), p(GainB), p(EnabledB) }, "Filters");
+    SimpleCurveContainer curve(p(Curve), "Curve", dynamic_cast<ParameterUI*>(processor.entry(Dots)), p(Polarity));
+    for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
+    {
+        control->setBounds(0, 0, 200, 160);
+        control->attach(processor.treeState);
+    }
+    curve.setFeedbackValuesCount(16);
+
+    const unsigned long automated[] = { Hold, CutoffA, ResonanceA, GainA, EnabledA, CutoffB, EnabledB, Curve, Polarity };
+    float* dots = processor.testKernel().feedback(Dots);
+    std::atomic<bool> done { false };
+    std::atomic<bool> ticking { false };
+    std::thread automation(
+        [&]
+        {
+            while (!ticking)
+                std::this_thread::yield();
+            std::mt19937 random(11);
+            std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+            for (int n = 0; n < 3000; ++n)
+            {
+                processor.host(automated[n % 9])->setValueNotifyingHost(unit(random));
+                filter.setType(n % 2, n % 3 == 0 ? BiquadFilterType::Peak : BiquadFilterType::LowPass);
+                std::atomic_ref<float>(dots[n % 16]).store(2.0f * unit(random) - 1.0f);
+            }
+            processor.host(Hold)->setValueNotifyingHost(0.0f);
+            done = true;
+        });
+
+    int ticks = 0;
+    while (!done)
+    {
+        for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
+        {
+            control->update();
+            UITest::paintToImage(*control);
+        }
+        ++ticks;
+        ticking = true;
+    }
+    automation.join();
+    EXPECT_GT(ticks, 0);
+
+    // The last hold change, recorded on the other thread, is applied at the next tick.
+    pad.update();
+    EXPECT_FALSE(pad.view->hold);
+    EXPECT_EQ(pad.view->x.load(), 0.5f);
+    EXPECT_NEAR(processor.plain(PadX), 50.0f, 1e-3);
+    filter.update();
+    UITest::paintToImage(filter);
+    EXPECT_FALSE(filter.view->filterPath.isEmpty());
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <string>
+
+#include "ui/views/XYControlContainer.h"
+#include "ui/views/XYMidiView.h"
+
+class OnOffContainer;
+
+/**
+    The MIDI pad's control frame, optionally with a HOLD switch in the bottom-right corner of
+    the pad. With the switch off, every release returns the pad to its centre.
+
+    Threads: a change of the hold parameter may arrive on the audio thread (automation); it is
+    only recorded there and applied at the next editor tick, where releasing the hold writes the
+    centre to both parameters. Opening an editor writes nothing: attach takes the hold state as
+    it is without moving the parameters.
+*/
+class XYMidiContainer : public XYControlContainer<XYMidiView>
+{
+public:
+    XYMidiContainer(Parameter* x, Parameter* y, std::string title);
+    XYMidiContainer(Parameter* x, Parameter* y, Parameter* hold, std::string title);
+    ~XYMidiContainer() override;
+
+    void attach(juce::AudioProcessorValueTreeState& tree) override;
+    /** [any thread] */
+    void parameterChanged(const juce::String& id, float value) override;
+    void setMainColor(juce::Colour colour) override;
+    void setIsGrey(bool grey) override;
+    /** Applies a hold change recorded since the last tick, then the pad's and the switch's updates. */
+    void update() override;
+    void resized() override;
+
+    /** Owned; null without a hold parameter. */
+    OnOffContainer* holdButton = nullptr;
+
+private:
+    static constexpr int noHoldChange = -1;
+
+    Parameter* holdParameter = nullptr;
+    juce::AudioProcessorValueTreeState* holdTree = nullptr;
+    /** Written by parameterChanged (any thread), taken by update: -1 none, else 0 or 1. */
+    std::atomic<int> pendingHold { noHoldChange };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(XYMidiContainer)
+};
