@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config ccache juce-modules-source libcurl4-openssl-dev)
 if [[ "${1:-build}" == "test" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-               xvfb xauth imagemagick fonts-dejavu-core)
+               xvfb xauth xdotool imagemagick fonts-dejavu-core)
 fi
 
 missing=()

@@ -83,12 +83,22 @@ TEST(ControlStress, CallbacksFromAnotherThreadAgainstTheEditorsTick)
     }
     audio.join();
 
-    // The last values written before a tick are the ones that tick shows.
+    // The last values written before a tick are the ones that tick shows. The last round's
+    // pulse is taken by the first tick after it: the one below, or one of the loop's when they
+    // ran between that round and the end flag (the dot has faded a step for each tick since).
+    const bool pulsePending = LiveValues::load(kernel.feedback(Pulse)) > 0.0f;
     for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
         control->update();
     EXPECT_FALSE(toggle.button->getToggleState()) << "the last round wrote 0";
     EXPECT_TRUE(radio.buttons[0]->getToggleState()) << "the last round wrote 1 + 4000 % 4 = 1";
     EXPECT_FLOAT_EQ(knob.lastValue, 1.0f);
-    EXPECT_FLOAT_EQ(knob.activityLevel, 1.0f);
+    if (pulsePending)
+    {
+        EXPECT_FLOAT_EQ(knob.activityLevel, 1.0f);
+    }
+    else
+    {
+        EXPECT_TRUE(knob.activityLevel >= 0.0f && knob.activityLevel < 1.0f) << knob.activityLevel;
+    }
     EXPECT_EQ(LiveValues::load(kernel.feedback(Pulse)), 0.0f);
 }

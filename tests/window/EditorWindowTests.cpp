@@ -1,0 +1,641 @@
+// The editor as a user meets it in a host: the built bundle loaded by a test host, its editor
+// in a real window on an X server, real pointer and keyboard input through the X server, and
+// the host's parameter values and the plug-in's state read after each step. Where a step
+// changes what the window shows, the screen's pixels are compared with the same editor painted
+// in-process from the same state (the layout probe).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "window/EditorHost.h"
+#include "window/EditorLayout.h"
+#include "window/UserFolders.h"
+#include "window/XDriver.h"
+
+namespace
+{
+using WindowTest::EditorHost;
+using WindowTest::EditorLayout;
+using WindowTest::Part;
+using WindowTest::XInput;
+using Button = WindowTest::XInput::Button;
+
+const char* const hostParameters[] = { "InputGain",           "InputFilterFrequency", "InputFilterResonance",
+                                       "InputFilterType",     "DelayTime",            "DelayLineCount",
+                                       "DelayLinesOffset",    "StereoWidth",          "Feedback",
+                                       "ModulationRate",      "EqualDepths",          "ModulationDepthLeft",
+                                       "ModulationDepthRight", "DryWet" };
+
+bool isSlider(const Part& part)
+{
+    return part.type == "juce::Slider" || part.type == "CustomSlider" || part.type == "ReverseSlider";
+}
+
+bool isButton(const Part& part)
+{
+    return part.type.contains("Button") && !part.type.contains("LookAndFeel");
+}
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(host.loaded());
+        ASSERT_TRUE(host.openEditor());
+        ASSERT_FALSE(layout().empty());
+        // The pointer rests outside the editor between steps (no hover looks in pictures).
+        input.moveTo({ 1200, 1000 });
+    }
+
+    /** The editor's parts at its present size (probed once per size and run). */
+    const EditorLayout& layout()
+    {
+        const auto size = host.editorSize();
+        auto& cached = layouts[{ size.x, size.y }];
+        if (cached.empty())
+            cached = EditorLayout::probe(size);
+        return cached;
+    }
+
+    const Part* withId(const juce::String& id) { return layout().find(EditorLayout::withId(id)); }
+
+    /** The control of a parameter. */
+    const Part* control(const juce::String& parameter)
+    {
+        return layout().find([&](const Part& p) { return p.parameter == parameter && p.showing; });
+    }
+
+    /** The knob or slider inside a parameter's control. */
+    const Part* sliderOf(const juce::String& parameter)
+    {
+        const auto* c = control(parameter);
+        return c != nullptr ? layout().findIn(*c, isSlider) : nullptr;
+    }
+
+    /** The buttons inside a part, left to right. */
+    std::vector<const Part*> buttonsIn(const Part& within)
+    {
+        std::vector<const Part*> buttons;
+        for (const auto& p : layout().all())
+            if (isButton(p) && layout().isBelow(p, within))
+                buttons.push_back(&p);
+        std::sort(buttons.begin(), buttons.end(),
+                  [](const Part* a, const Part* b) { return a->bounds.getX() < b->bounds.getX(); });
+        return buttons;
+    }
+
+    /** A text button of the preset browser itself (not of its dialogs). */
+    const Part* browserButton(const juce::String& text)
+    {
+        const auto* browser = withId("preset-browser");
+        if (browser == nullptr)
+            return nullptr;
+        return layout().find([&](const Part& p) { return p.parent == browser->index && p.text == text; });
+    }
+
+    /** The preset list: the browser's wider list box, on the right. */
+    const Part* presetList()
+    {
+        const auto* browser = withId("preset-browser");
+        const Part* widest = nullptr;
+        if (browser != nullptr)
+            for (const auto& p : layout().all())
+                if (p.type == "juce::ListBox" && p.parent == browser->index
+                    && (widest == nullptr || p.bounds.getWidth() > widest->bounds.getWidth()))
+                    widest = &p;
+        return widest;
+    }
+
+    juce::Point<int> at(juce::Point<int> inEditor) const { return host.editorScreenBounds().getTopLeft() + inEditor; }
+    juce::Point<int> at(const Part& part) const { return at(part.centre()); }
+
+    void click(const Part& part, Button button = Button::left) { input.click(at(part), button); }
+
+    /** A knob or slider dragged upwards by pixels (down when negative). */
+    void dragUp(const Part& slider, int pixels)
+    {
+        const auto from = at(slider);
+        input.drag(from, from - juce::Point<int>(0, pixels));
+        input.moveTo({ 1200, 1000 });
+    }
+
+    std::map<juce::String, float> values() const
+    {
+        std::map<juce::String, float> result;
+        for (const char* name : hostParameters)
+            result[name] = host.value(name);
+        return result;
+    }
+
+    juce::String presetName() const
+    {
+        auto state = host.state();
+        return state != nullptr ? state->getStringAttribute("PresetName") : juce::String();
+    }
+
+    bool isModified() const
+    {
+        auto state = host.state();
+        return state != nullptr && state->getBoolAttribute("HasPresetBeenModified", false);
+    }
+
+    /** The editor as its own code paints it for the plug-in's present state (with the overlays
+        named shown, and after a right click on the control of a parameter). */
+    WindowTest::ProbeResult paintedNow(const juce::StringArray& shown = {}, const juce::String& rightClicked = {})
+    {
+        auto state = host.state();
+        EXPECT_NE(state, nullptr);
+        WindowTest::ProbeRequest request;
+        request.size = host.editorSize();
+        request.state = state.get();
+        request.snapshot = true;
+        request.shown = shown;
+        request.rightClicked = rightClicked;
+        return WindowTest::runProbe(request);
+    }
+
+    /** Waits until the window shows each part as it is painted. */
+    bool waitUntilShown(const std::vector<const Part*>& parts, const WindowTest::ProbeResult& painted,
+                        double tolerance = 2.0)
+    {
+        if (!painted.ok)
+            return false;
+        juce::Image picture;
+        const Part* differing = nullptr;
+        double difference = 0.0;
+        const bool shown = EditorHost::waitUntil(
+            [&] {
+                picture = host.screenshot();
+                for (const auto* part : parts)
+                {
+                    differing = part;
+                    difference = WindowTest::meanDifference(picture, painted.snapshot, part->bounds);
+                    if (difference >= tolerance)
+                        return false;
+                }
+                return true;
+            },
+            3000);
+        if (!shown && differing != nullptr)
+        {
+            const auto folder = savePictures(picture, painted.snapshot, differing->type + differing->id);
+            ADD_FAILURE() << "the window's " << differing->type << " " << differing->id
+                          << " differs from the painted one by " << difference << " (pictures in " << folder << ")";
+        }
+        return shown;
+    }
+
+    bool waitUntilShownAsPainted(const std::vector<const Part*>& parts, const juce::StringArray& shown = {},
+                                 const juce::String& rightClicked = {}, double tolerance = 2.0)
+    {
+        return waitUntilShown(parts, paintedNow(shown, rightClicked), tolerance);
+    }
+
+    bool waitUntilShownAsPainted(const Part& part, const juce::StringArray& shown = {},
+                                 const juce::String& rightClicked = {}, double tolerance = 2.0)
+    {
+        return waitUntilShownAsPainted(std::vector<const Part*> { &part }, shown, rightClicked, tolerance);
+    }
+
+    /** Writes the window's and the painted picture beside the test program, for a look. */
+    static juce::String savePictures(const juce::Image& window, const juce::Image& painted, const juce::String& what)
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const auto stem = (juce::String(test != nullptr ? test->name() : "test") + "-" + what)
+                              .replaceCharacters(":<> ", "____");
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile("window-failures");
+        folder.createDirectory();
+        for (const auto& [suffix, picture] : { std::pair<const char*, const juce::Image*>("-window.png", &window),
+                                               std::pair<const char*, const juce::Image*>("-painted.png", &painted) })
+        {
+            const auto file = folder.getChildFile(stem + suffix);
+            file.deleteFile();
+            juce::FileOutputStream out(file);
+            if (out.openedOk() && picture->isValid())
+                juce::PNGImageFormat().writeImageToStream(*picture, out);
+        }
+        return folder.getFullPathName();
+    }
+
+    /** Waits until the plug-in has applied the preset named (case does not matter). */
+    bool waitForPreset(const juce::String& name)
+    {
+        return EditorHost::waitUntil([&] { return presetName().equalsIgnoreCase(name) && !isModified(); });
+    }
+
+    void openBrowser()
+    {
+        const auto* name = withId("preset-name");
+        ASSERT_NE(name, nullptr);
+        click(*name);
+        const auto* browser = withId("preset-browser");
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(waitUntilShownAsPainted(*browser, { "preset-browser" }, {}, 6.0));
+    }
+
+    /** Types into the browser's search field (replacing what it held). */
+    void search(const juce::String& text)
+    {
+        const auto* browser = withId("preset-browser");
+        ASSERT_NE(browser, nullptr);
+        const auto* field = layout().find(
+            [&](const Part& p) { return p.parent == browser->index && p.type == "juce::TextEditor"; });
+        ASSERT_NE(field, nullptr);
+        click(*field);
+        EditorHost::settle(100);
+        input.key("ctrl+a");
+        input.key("BackSpace");
+        if (text.isNotEmpty())
+            input.type(text);
+        EditorHost::settle(200);
+    }
+
+    /** Clicks the preset list's first row (on its name, which selects the row). */
+    void clickFirstPreset()
+    {
+        const auto* list = presetList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->rowHeight, 0);
+        input.click(at(juce::Point<int>(list->bounds.getCentreX(), list->bounds.getY() + list->rowHeight / 2)));
+    }
+
+    /** Where the plug-in writes a user preset of that name. */
+    static juce::File userPresetFile(const juce::String& name)
+    {
+        return WindowTest::userPresetFolder().getChildFile(name + ".chprs");
+    }
+
+    /** Every test meets the plug-in as a new user does: no user presets, no settings. */
+    struct FreshUser
+    {
+        FreshUser() { WindowTest::clearUserFolders(); }
+    } freshUser;
+    EditorHost host;
+    XInput input;
+    static inline std::map<std::pair<int, int>, EditorLayout> layouts;
+};
+} // namespace
+
+TEST_F(EditorWindow, OpensAtItsDesignSizeShowingWhatTheEditorPaints)
+{
+    EXPECT_EQ(host.editorSize(), juce::Point<int>(692, 330));
+    EXPECT_EQ(host.editorScreenBounds().getWidth(), 692);
+    EXPECT_EQ(host.editorScreenBounds().getHeight(), 330);
+
+    // INPUT, CHORUS and MIX side by side below the header, 2 : 5 : 1.
+    std::vector<juce::Rectangle<int>> sections;
+    for (const char* title : { "INPUT", "CHORUS", "MIX" })
+    {
+        const auto* label = layout().find(EditorLayout::withText(title));
+        ASSERT_NE(label, nullptr) << title;
+        EXPECT_TRUE(label->showing) << title;
+        const auto* section = layout().parentOf(*label);
+        ASSERT_NE(section, nullptr) << title;
+        sections.push_back(section->bounds);
+    }
+    EXPECT_LT(sections[0].getRight(), sections[1].getX() + 2);
+    EXPECT_LT(sections[1].getRight(), sections[2].getX() + 2);
+    EXPECT_NEAR(sections[0].getWidth(), 692 * 2 / 8, 2);
+    EXPECT_NEAR(sections[1].getWidth(), 692 * 5 / 8, 2);
+    EXPECT_NEAR(sections[2].getWidth(), 692 * 1 / 8, 2);
+    EXPECT_NEAR(sections[0].getY(), 330 * 35 / 360, 2);
+    const auto* name = withId("preset-name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, "RAINBOW");
+
+    // The header and every control but the animated display, as painted.
+    std::vector<const Part*> parts { withId("header") };
+    for (const char* parameter : hostParameters)
+        if (const auto* c = control(parameter))
+            parts.push_back(c);
+    ASSERT_NE(parts.front(), nullptr);
+    EXPECT_EQ(parts.size(), 14u); // the header and 13 controls (the resonance has the filter view's)
+    EXPECT_TRUE(waitUntilShownAsPainted(parts));
+}
+
+TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
+{
+    const auto* time = sliderOf("DelayTime");
+    const auto* undo = withId("undo");
+    const auto* redo = withId("redo");
+    const auto* name = withId("preset-name");
+    ASSERT_TRUE(time != nullptr && undo != nullptr && redo != nullptr && name != nullptr);
+    const auto before = host.value("DelayTime");
+    const auto pictureBefore = host.screenshot();
+    EXPECT_FALSE(isModified());
+
+    dragUp(*time, 40);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") > before + 0.02f; }));
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.report("DelayTime").gesturesEnded.load() >= 1; }));
+    EXPECT_EQ(host.report("DelayTime").gesturesBegun.load(), host.report("DelayTime").gesturesEnded.load());
+    const auto changed = host.value("DelayTime");
+    EXPECT_TRUE(isModified());
+    // "*RAINBOW" in the bar; the undo button lit.
+    const auto painted = paintedNow();
+    const auto* paintedName = painted.layout.find(EditorLayout::withId("preset-name"));
+    ASSERT_NE(paintedName, nullptr);
+    EXPECT_EQ(paintedName->text, "*RAINBOW");
+    EXPECT_TRUE(waitUntilShown({ name }, painted));
+    EXPECT_TRUE(EditorHost::waitUntil(
+        [&] { return WindowTest::meanDifference(host.screenshot(), pictureBefore, undo->bounds) > 5.0; }, 2000));
+
+    click(*undo);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") == before; })) << host.value("DelayTime");
+    click(*redo);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") == changed; })) << host.value("DelayTime");
+}
+
+TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
+{
+    const auto* equal = control("EqualDepths");
+    const auto* left = sliderOf("ModulationDepthLeft");
+    ASSERT_TRUE(equal != nullptr && left != nullptr);
+    const auto switchTo = [&](bool on) {
+        if ((host.value("EqualDepths") > 0.5f) != on)
+            click(*equal);
+        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; });
+    };
+
+    // Off: the depths are independent.
+    ASSERT_TRUE(switchTo(false));
+    const auto right = host.value("ModulationDepthRight");
+    auto before = host.value("ModulationDepthLeft");
+    dragUp(*left, -30);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthLeft") != before; }));
+    EditorHost::settle(200);
+    EXPECT_EQ(host.value("ModulationDepthRight"), right);
+
+    // On: the right depth takes the left one, and follows it.
+    ASSERT_TRUE(switchTo(true));
+    ASSERT_TRUE(EditorHost::waitUntil(
+        [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
+    host.clearReports();
+    before = host.value("ModulationDepthLeft");
+    dragUp(*left, 40);
+    ASSERT_TRUE(EditorHost::waitUntil([&] {
+        return host.value("ModulationDepthLeft") != before
+               && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+    })) << host.value("ModulationDepthLeft") << " " << host.value("ModulationDepthRight");
+    // The follower's value reaches the host as an edit of its own.
+    EXPECT_GE(host.report("ModulationDepthRight").gesturesBegun.load(), 1);
+}
+
+TEST_F(EditorWindow, TheFilterTypeButtonsSwitchTheFilterAndItsCurve)
+{
+    const auto* type = control("InputFilterType");
+    const auto* view = control("InputFilterFrequency");
+    ASSERT_TRUE(type != nullptr && view != nullptr);
+    const auto buttons = buttonsIn(*type);
+    ASSERT_EQ(buttons.size(), 2u);
+
+    for (int choice : { 1, 0 })
+    {
+        SCOPED_TRACE(choice);
+        click(*buttons[static_cast<size_t>(choice)]);
+        ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("InputFilterType") == static_cast<float>(choice); }));
+        EXPECT_TRUE(waitUntilShownAsPainted({ view, type }));
+    }
+}
+
+TEST_F(EditorWindow, TheBrowserFindsAndAppliesPresetsAndTheArrowsStepThroughThem)
+{
+    openBrowser();
+    search("seasick");
+    clickFirstPreset();
+    ASSERT_TRUE(waitForPreset("Seasick")) << presetName();
+
+    WindowTest::ProbeRequest request;
+    request.size = host.editorSize();
+    request.preset = "Seasick";
+    const auto expected = WindowTest::runProbe(request);
+    ASSERT_TRUE(expected.ok);
+    for (const char* parameter : hostParameters)
+        EXPECT_NEAR(host.value(parameter), expected.values.at(parameter), 1.0e-4f) << parameter;
+
+    // The arrows step through the whole list again once the search is cleared.
+    search({});
+    const auto* next = withId("preset-next");
+    const auto* previous = withId("preset-previous");
+    ASSERT_TRUE(next != nullptr && previous != nullptr);
+    click(*next);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return !presetName().equalsIgnoreCase("Seasick"); }));
+    const auto stepped = presetName();
+    EXPECT_FALSE(isModified());
+    click(*previous);
+    ASSERT_TRUE(waitForPreset("Seasick")) << stepped << " " << presetName();
+}
+
+TEST_F(EditorWindow, APresetIsSavedUnderANewNameOverwrittenAndDeleted)
+{
+    const auto file = userPresetFile("Window Test");
+    ASSERT_FALSE(file.exists());
+    openBrowser();
+    const auto* saveAs = browserButton("SAVE AS...");
+    ASSERT_NE(saveAs, nullptr);
+    click(*saveAs);
+    EditorHost::settle(200);
+    // The name field has the keyboard focus.
+    input.key("ctrl+a");
+    input.type("Window Test");
+    input.key("Return");
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return file.existsAsFile(); }));
+    ASSERT_TRUE(waitForPreset("Window Test")) << presetName();
+    const auto saved = file.loadFileAsString();
+
+    // Overwrite: a change, then SAVE and its confirmation.
+    const auto* done = browserButton("DONE");
+    ASSERT_NE(done, nullptr);
+    click(*done);
+    const auto* feedback = sliderOf("Feedback");
+    ASSERT_NE(feedback, nullptr);
+    dragUp(*feedback, 30);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return isModified(); }));
+    openBrowser();
+    const auto* save = browserButton("SAVE");
+    const auto* confirm = layout().find(EditorLayout::ofType("ConfirmDialog"));
+    ASSERT_TRUE(save != nullptr && confirm != nullptr);
+    click(*save);
+    EditorHost::settle(200);
+    const auto confirmButtons = buttonsIn(*confirm); // the action at the left, CANCEL at the right
+    ASSERT_EQ(confirmButtons.size(), 2u);
+    click(*confirmButtons[0]);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return file.loadFileAsString() != saved && !isModified(); }));
+    WindowTest::ProbeRequest request;
+    request.size = host.editorSize();
+    request.preset = "Window Test";
+    const auto written = WindowTest::runProbe(request);
+    ASSERT_TRUE(written.ok);
+    EXPECT_NEAR(written.values.at("Feedback"), host.value("Feedback"), 1.0e-4f);
+
+    // Delete and its confirmation.
+    const auto* remove = browserButton("DELETE");
+    ASSERT_NE(remove, nullptr);
+    click(*remove);
+    EditorHost::settle(200);
+    click(*confirmButtons[0]);
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return !file.exists(); }));
+}
+
+TEST_F(EditorWindow, AFavouriteStarIsKeptInTheSettingsFile)
+{
+    openBrowser();
+    search("seasick");
+    const auto* list = presetList();
+    ASSERT_NE(list, nullptr);
+    // The star's place in a row, from any row of the list; the one row left is at the top.
+    const auto* row = layout().find(
+        [&](const Part& p) { return p.type == "BrowserListBoxItem" && layout().isBelow(p, *list); });
+    ASSERT_NE(row, nullptr);
+    const auto* star = layout().findIn(*row, EditorLayout::ofType("BrowserItemButton"));
+    ASSERT_NE(star, nullptr);
+    const auto offset = star->centre() - row->bounds.getPosition();
+    EXPECT_FALSE(WindowTest::favouritesInSettings().containsIgnoreCase("Seasick"));
+    input.click(at(juce::Point<int>(row->bounds.getX(), list->bounds.getY()) + offset));
+    EXPECT_TRUE(EditorHost::waitUntil([] { return WindowTest::favouritesInSettings().containsIgnoreCase("/Seasick"); }))
+        << WindowTest::favouritesInSettings();
+}
+
+TEST_F(EditorWindow, RandomizeIsTakenBackByOneUndo)
+{
+    const auto* randomize = withId("randomize");
+    const auto* undo = withId("undo");
+    ASSERT_TRUE(randomize != nullptr && undo != nullptr);
+    const auto before = values();
+    click(*randomize);
+    ASSERT_TRUE(EditorHost::waitUntil([&] {
+        int differing = 0;
+        for (const auto& [name, value] : values())
+            differing += value != before.at(name) ? 1 : 0;
+        return differing >= 3;
+    }));
+    EditorHost::settle(200);
+    click(*undo);
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == before; }));
+}
+
+TEST_F(EditorWindow, TheValueEditorWritesATypedValueAndTheDefault)
+{
+    const auto* time = sliderOf("DelayTime");
+    ASSERT_NE(time, nullptr);
+    click(*time, Button::right);
+    // The value editor opens over the page with the value in its field.
+    const auto opened = [&] {
+        WindowTest::ProbeRequest request;
+        request.size = host.editorSize();
+        request.rightClicked = "DelayTime";
+        return WindowTest::runProbe(request).layout;
+    }();
+    const auto* row = opened.find(EditorLayout::withId("value-row-0"));
+    ASSERT_NE(row, nullptr);
+    const auto* title = opened.findIn(*row, [](const Part& p) { return p.type == "juce::Label" && p.text == "TIME"; });
+    const auto* defaultButton = opened.findIn(*row, EditorLayout::withId("value-default"));
+    ASSERT_TRUE(title != nullptr && defaultButton != nullptr);
+    // (The value field differs: here it has the keyboard focus.)
+    EXPECT_TRUE(waitUntilShownAsPainted({ title, defaultButton }, {}, "DelayTime"));
+
+    host.clearReports();
+    input.type("20");
+    input.key("Return");
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.text("DelayTime") == "20ms"; })) << host.text("DelayTime");
+    // A recorded edit of its own.
+    EXPECT_GE(host.report("DelayTime").gesturesBegun.load(), 1);
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return host.report("DelayTime").gesturesEnded.load() >= 1; }));
+
+    click(*time, Button::right);
+    EditorHost::settle(200);
+    input.click(at(*defaultButton));
+    const auto* parameter = host.parameter("DelayTime");
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") == parameter->getDefaultValue(); }))
+        << host.text("DelayTime");
+}
+
+TEST_F(EditorWindow, TheValueEditorTakesTheSwitchesAndTheFilterType)
+{
+    const auto* equal = control("EqualDepths");
+    const auto* type = control("InputFilterType");
+    const auto* overlay = withId("value-editor");
+    ASSERT_TRUE(equal != nullptr && type != nullptr && overlay != nullptr);
+
+    click(*equal, Button::right);
+    EditorHost::settle(300);
+    // A click beside the panel closes it without writing anything.
+    const auto before = values();
+    input.click(at(overlay->bounds.getPosition() + juce::Point<int>(5, 5)));
+    EditorHost::settle(200);
+    EXPECT_EQ(values(), before);
+
+    click(*type, Button::right);
+    EditorHost::settle(300);
+    const auto target = host.value("InputFilterType") < 0.5f ? 1.0f : 0.0f;
+    input.type(target > 0.5f ? "1" : "0");
+    input.key("Return");
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return host.value("InputFilterType") == target; }));
+    // Still alive: the window is up and audio runs.
+    const int blocks = host.blocksProcessed();
+    EXPECT_TRUE(EditorHost::waitUntil([&] { return host.blocksProcessed() > blocks + 3; }));
+    EXPECT_FALSE(host.editorScreenBounds().isEmpty());
+}
+
+TEST_F(EditorWindow, TheLogoOpensAndClosesTheAboutBox)
+{
+    const auto* logo = withId("app-logo");
+    const auto* about = withId("about");
+    const auto* gain = control("InputGain"); // under the box, and not animated
+    ASSERT_TRUE(logo != nullptr && about != nullptr && gain != nullptr);
+    click(*logo);
+    EXPECT_TRUE(waitUntilShownAsPainted(*about, { "about" }));
+    click(*logo);
+    EXPECT_TRUE(waitUntilShownAsPainted(*gain));
+}
+
+TEST_F(EditorWindow, AResizedEditorReopensAtItsSize)
+{
+    const auto* corner = layout().find(EditorLayout::ofType("juce::ResizableCornerComponent"));
+    ASSERT_NE(corner, nullptr);
+    const auto from = at(*corner);
+    input.drag(from, from + juce::Point<int>(180, 90));
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.editorSize().x > 800; })) << host.editorSize().x;
+    EditorHost::settle(200);
+    const auto size = host.editorSize();
+    // The aspect is kept, within the limits.
+    EXPECT_NEAR(static_cast<double>(size.y) / size.x, 330.0 / 692.0, 0.01);
+    EXPECT_LE(size.x, 1038);
+    EXPECT_EQ(host.editorScreenBounds().getWidth(), size.x);
+
+    host.closeEditor();
+    ASSERT_TRUE(host.openEditor());
+    EXPECT_EQ(host.editorSize(), size);
+    EXPECT_EQ(host.editorScreenBounds().getWidth(), size.x);
+    const auto* header = withId("header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(waitUntilShownAsPainted(*header));
+}
+
+TEST_F(EditorWindow, AChangeAndItsMarkOutliveClosingTheEditor)
+{
+    const auto* width = sliderOf("StereoWidth");
+    ASSERT_NE(width, nullptr);
+    const auto before = host.value("StereoWidth");
+    dragUp(*width, -30);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("StereoWidth") != before && isModified(); }));
+    const auto changed = host.value("StereoWidth");
+
+    host.closeEditor();
+    ASSERT_TRUE(host.openEditor());
+    EXPECT_EQ(host.value("StereoWidth"), changed);
+    const auto* name = withId("preset-name");
+    const auto* control = this->control("StereoWidth");
+    ASSERT_TRUE(name != nullptr && control != nullptr);
+    // "*RAINBOW" and the knob where it was left.
+    const auto painted = paintedNow();
+    const auto* paintedName = painted.layout.find(EditorLayout::withId("preset-name"));
+    ASSERT_NE(paintedName, nullptr);
+    EXPECT_EQ(paintedName->text, "*RAINBOW");
+    EXPECT_TRUE(waitUntilShown({ name, control }, painted));
+}
+
