@@ -13,11 +13,14 @@
 #include "dsp/parameters/ParameterBufferList.h"
 #include "dsp/maths/ScopedFlushDenormals.h"
 #include "dsp/maths/SignalProcessing.h"
+#include "dsp/maths/VectorLanes.h"
 #include "product/ChorusParameterList.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -38,12 +41,420 @@ inline bool isConstant(const float* block, unsigned long n)
 enum Buffers
 {
     inputCopyBuffers = 0,
-    lineBufferStart = 2,
-    phase = 18,
-    gains = 19,
-    silence = 20,
-    bufferCount = 21
+    gains = 2,
+    silence = 3,
+    bufferCount = 4
 };
+
+// The lines run over vectors of consecutive frames: 16 lanes in one AVX-512 register, 8 in
+// one AVX2 register or two SSE2 registers, whichever copy suits the machine. Every copy does
+// the same arithmetic lane by lane, without fused multiply-adds, so all give the same results.
+using Lanes8 = float __attribute__((vector_size(32)));
+using Lanes16 = float __attribute__((vector_size(64)));
+
+template <class V>
+constexpr unsigned long laneCount = sizeof(V) / sizeof(float);
+
+template <class V>
+TOLVEN_LANES V load(const float* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+TOLVEN_LANES void store(float* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <class V>
+TOLVEN_LANES V splat(float v)
+{
+    return V {} + v;
+}
+
+template <class V>
+TOLVEN_LANES VectorLanes::IntLanes<V> laneIndex()
+{
+    if constexpr (laneCount<V> == 16)
+        return VectorLanes::IntLanes<V> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
+    else
+        return VectorLanes::IntLanes<V> { 0, 1, 2, 3, 4, 5, 6, 7 };
+}
+
+/** Whether every lane of a comparison is true. */
+template <class I>
+TOLVEN_LANES bool allLanes(I mask)
+{
+    using Int8 = std::int32_t __attribute__((vector_size(32)));
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    using Long2 = std::uint64_t __attribute__((vector_size(16)));
+    Int8 eight;
+    if constexpr (sizeof(I) == 64)
+        eight = __builtin_shufflevector(mask, mask, 0, 1, 2, 3, 4, 5, 6, 7)
+                & __builtin_shufflevector(mask, mask, 8, 9, 10, 11, 12, 13, 14, 15);
+    else
+        eight = mask;
+    const Int4 four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) & __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
+    const Long2 two = (Long2) four;
+    return (two[0] & two[1]) == ~std::uint64_t(0);
+}
+
+/** The four neighbours x[q - 3] .. x[q] of each lane's position q: one load of four values per
+    lane, then a transpose made of shuffles within 128-bit halves. */
+template <class V>
+TOLVEN_LANES void gatherNeighbours(const float* x, VectorLanes::IntLanes<V> q, V& y0, V& y1, V& y2, V& y3)
+{
+    using Four = float __attribute__((vector_size(16)));
+    using Eight = float __attribute__((vector_size(32)));
+    constexpr unsigned long lanes = laneCount<V>;
+    alignas(64) std::int32_t index[lanes];
+    std::memcpy(index, &q, sizeof index);
+    Four v[lanes]; // lane l: x[q - 3], x[q - 2], x[q - 1], x[q]
+    for (unsigned long l = 0; l < lanes; ++l)
+        std::memcpy(&v[l], x + index[l] - 3, sizeof(Four));
+    // Row m holds lanes m, m + 4 (, m + 8, m + 12), one per 128-bit half.
+    V rows[4];
+    for (int m = 0; m < 4; ++m)
+    {
+        const Eight low = __builtin_shufflevector(v[m], v[m + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        if constexpr (lanes == 16)
+        {
+            const Eight high = __builtin_shufflevector(v[m + 8], v[m + 12], 0, 1, 2, 3, 4, 5, 6, 7);
+            rows[m] = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        }
+        else
+        {
+            rows[m] = low;
+        }
+    }
+    if constexpr (lanes == 16)
+    {
+        const V t0 = __builtin_shufflevector(rows[0], rows[1], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+        const V t1 = __builtin_shufflevector(rows[0], rows[1], 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31);
+        const V t2 = __builtin_shufflevector(rows[2], rows[3], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
+        const V t3 = __builtin_shufflevector(rows[2], rows[3], 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31);
+        y3 = __builtin_shufflevector(t0, t2, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+        y2 = __builtin_shufflevector(t0, t2, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
+        y1 = __builtin_shufflevector(t1, t3, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
+        y0 = __builtin_shufflevector(t1, t3, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
+    }
+    else
+    {
+        const V t0 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const V t1 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const V t2 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const V t3 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        y3 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+        y2 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+        y1 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        y0 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+}
+
+/** The ring of one line on one channel, as its reader and writer stand at the tile's start. */
+struct Ring
+{
+    const float* x = nullptr;
+    int size = 0;
+    /** Ring position of the tile's first frame, less 64. */
+    int first = 0;
+    float lo = 64.0f;
+    float hi = 64.0f;
+};
+
+/** The neighbours of the frames from i on for a ring wrapped at most once (the delay is
+    shorter than the ring), at whole delays k: y0 = x[q] .. y3 = x[q - 3] with q the position k
+    + 64 samples before each frame. */
+template <class V>
+TOLVEN_LANES void neighboursAt(const Ring& ring, unsigned long i, VectorLanes::IntLanes<V> k, V& y0, V& y1, V& y2,
+                               V& y3)
+{
+    using I = VectorLanes::IntLanes<V>;
+    const I lanes = laneIndex<V>();
+    I q = (ring.first + static_cast<int>(i) + lanes) - k;
+    q += (q < 4) & ring.size;
+    // The delay moves slowly, so the positions are usually consecutive: then each neighbour is
+    // one load.
+    const I start = q - lanes;
+    if (allLanes(start == start[0]))
+    {
+        const float* p = ring.x + start[0];
+        y0 = load<V>(p);
+        y1 = load<V>(p - 1);
+        y2 = load<V>(p - 2);
+        y3 = load<V>(p - 3);
+    }
+    else
+    {
+        gatherNeighbours(ring.x, q, y0, y1, y2, y3);
+    }
+}
+
+/** Everything one channel's lines need for one tile; the blocks point at the tile's first
+    frame and are read in whole vectors (the blocks hold 4096 values, so a vector never reads
+    past them; lanes beyond the tile are computed and dropped). */
+struct ChannelTile
+{
+    const float* phases = nullptr;
+    const float* linesOffset = nullptr;
+    const float* width = nullptr;
+    const float* delayTime = nullptr;
+    const float* depth = nullptr;
+    const float* feedback = nullptr;
+    const float* input = nullptr;
+    float lineShift[ChorusDSPKernel::maxLines] = {};
+    float stereoShift = 0.0f;
+    /** Line 0 of the left channel is LFO voice 0, the only voice without a phase offset. */
+    bool leftChannel = false;
+    float samplesPerSecond = 0.0f;
+    unsigned long frames = 0;
+    Ring rings[ChorusDSPKernel::maxLines];
+    DelayRead* readers[ChorusDSPKernel::maxLines] = {};
+    DelayWrite* writers[ChorusDSPKernel::maxLines] = {};
+    /** The host's channel (null: the output is not written). */
+    const float* source = nullptr;
+    float* destination = nullptr;
+    /** Per frame, or one value each when the mix is constant. */
+    const float* dry = nullptr;
+    const float* wet = nullptr;
+    bool constantMix = true;
+    float compensation = 1.0f;
+};
+
+/** The delays in samples of every line from frame i on: the LFO voice of the line (the shared
+    phase shifted by the line's offset, as a sine from -1 to 1), DelayTime x (1 + 0.2 x depth /
+    100 x sine). */
+template <class V, int lines>
+TOLVEN_LANES VectorLanes::Pack<V, lines> delaysAt(const ChannelTile& t, unsigned long i)
+{
+    using namespace VectorLanes;
+    using P = Pack<V, lines>;
+    const V phase = load<V>(t.phases + i);
+    const V linesOffset = load<V>(t.linesOffset + i);
+    const V widthShift = load<V>(t.width + i) * t.stereoShift;
+    P y;
+    for (int k = 0; k < lines; ++k)
+        y.part[k] = (phase + (linesOffset * t.lineShift[k] + widthShift)) + 1.0f;
+    // 1 <= y < 3 (phase and offsets are never negative): truncation by conversion.
+    P shifted = y - toFloat(toInt(y));
+    if (t.leftChannel)
+        shifted.part[0] = phase;
+    const P sine = sinCosSmall<false>(shifted * 6.2831855f - 1.5707964f);
+    const V delayTime = load<V>(t.delayTime + i);
+    const P swing = ((sine * load<V>(t.depth + i)) * 0.01f) * 0.2f;
+    const P milliseconds = delayTime * swing + delayTime;
+    return (milliseconds * 0.001f) * t.samplesPerSecond;
+}
+
+/** DelayRead's third-order read of every line from frame i on: the same arithmetic, lane by
+    lane. */
+template <class V, int lines>
+TOLVEN_LANES VectorLanes::Pack<V, lines> readLines(const ChannelTile& t, unsigned long i,
+                                                   VectorLanes::Pack<V, lines> d)
+{
+    using namespace VectorLanes;
+    using P = Pack<V, lines>;
+    P lo, hi;
+    for (int k = 0; k < lines; ++k)
+    {
+        lo.part[k] = splat<V>(t.rings[k].lo);
+        hi.part[k] = splat<V>(t.rings[k].hi);
+    }
+    d = select(d >= lo, select(d <= hi, d, hi), lo); // NaN reads at the shortest delay
+    const auto whole = toInt(d);
+    const P f = d - toFloat(whole);
+    P y0, y1, y2, y3;
+    for (int k = 0; k < lines; ++k)
+        neighboursAt(t.rings[k], i, whole.part[k], y0.part[k], y1.part[k], y2.part[k], y3.part[k]);
+    return DelayRead::interpolate(y0, y1, y2, y3, f);
+}
+
+/** Feedback into each line's next write; the saturated lines summed (line 0 first), scaled by
+    activeLines^-0.75 and mixed with the untouched input. The output is written last, so in and
+    out may be the same memory; only the tile's frames are read and written there. */
+template <class V, int lines>
+TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> delayed,
+                               float (*work)[ChorusDSPKernel::tileFrames])
+{
+    using namespace VectorLanes;
+    const Pack<V, lines> toLine = delayed * load<V>(t.feedback + i) + load<V>(t.input + i);
+    for (int k = 0; k < lines; ++k)
+        store(work[k] + i, toLine.part[k]);
+    const Pack<V, lines> saturated = tanhRational(delayed);
+    V sum = saturated.part[0];
+    for (int k = 1; k < lines; ++k)
+        sum = sum + saturated.part[k];
+    if (t.destination == nullptr)
+        return;
+
+    constexpr unsigned long lanes = laneCount<V>;
+    const unsigned long valid = std::min(lanes, t.frames - i);
+    V source {};
+    if (valid == lanes)
+        source = load<V>(t.source + i);
+    else
+        std::memcpy(&source, t.source + i, valid * sizeof(float));
+    const V dry = t.constantMix ? splat<V>(t.dry[0]) : load<V>(t.dry + i);
+    const V wet = t.constantMix ? splat<V>(t.wet[0]) : load<V>(t.wet + i);
+    const V out = source * dry + (sum * t.compensation) * wet;
+    if (valid == lanes)
+        store(t.destination + i, out);
+    else
+        std::memcpy(t.destination + i, &out, valid * sizeof(float));
+}
+
+/** The lines of one channel over one tile, all lines side by side: LFO, delay times, reads,
+    feedback, saturation and mix in one pass over the frames, then each line's writes. */
+template <class V, int lines>
+TOLVEN_LANES void runChannelTile(const ChannelTile& t)
+{
+    constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
+    constexpr unsigned long lanes = laneCount<V>;
+    alignas(64) float work[lines][tileFrames];
+    // Inline reads need every delay inside its ring (then every position wraps at most once);
+    // any other ring (a very low sample rate) goes through its reader.
+    bool inlineReads = true;
+    for (int k = 0; k < lines; ++k)
+        inlineReads = inlineReads && t.rings[k].x != nullptr && t.rings[k].size > 0
+                      && t.readers[k]->getMode() == DelayRead::thirdOrder
+                      && static_cast<float>(t.rings[k].size - 68) >= t.rings[k].lo;
+    if (inlineReads)
+    {
+        for (unsigned long i = 0; i < t.frames; i += lanes)
+            finishFrames<V, lines>(t, i, readLines<V, lines>(t, i, delaysAt<V, lines>(t, i)), work);
+        for (int k = 0; k < lines; ++k)
+            t.readers[k]->skip(*t.writers[k], static_cast<int>(t.frames));
+    }
+    else
+    {
+        alignas(64) float delays[lines][tileFrames] = {};
+        alignas(64) float delayed[lines][tileFrames] = {};
+        for (unsigned long i = 0; i < t.frames; i += lanes)
+        {
+            const VectorLanes::Pack<V, lines> d = delaysAt<V, lines>(t, i);
+            for (int k = 0; k < lines; ++k)
+                store(delays[k] + i, d.part[k]);
+        }
+        for (int k = 0; k < lines; ++k)
+            t.readers[k]->processSamples(delays[k], delayed[k], t.writers[k], static_cast<int>(t.frames));
+        for (unsigned long i = 0; i < t.frames; i += lanes)
+        {
+            VectorLanes::Pack<V, lines> d;
+            for (int k = 0; k < lines; ++k)
+                d.part[k] = load<V>(delayed[k] + i);
+            finishFrames<V, lines>(t, i, d, work);
+        }
+    }
+    for (int k = 0; k < lines; ++k)
+        t.writers[k]->write(work[k], t.frames);
+}
+
+/** Everything the lines of one call read and write. */
+struct LinesJob
+{
+    unsigned long frames = 0;
+    int channels = 0;
+    int activeLines = 0;
+    const float* phases = nullptr;
+    const float* linesOffset = nullptr;
+    const float* width = nullptr;
+    const float* delayTime = nullptr;
+    const float* feedback = nullptr;
+    const float* depth[2] = {};
+    const float* input[2] = {};
+    DelayRead* readers[2][ChorusDSPKernel::maxLines] = {};
+    DelayWrite* writers[2][ChorusDSPKernel::maxLines] = {};
+    float samplesPerSecond = 0.0f;
+    float* const* in = nullptr;
+    float* const* out = nullptr;
+    const float* dry = nullptr;
+    const float* wet = nullptr;
+    bool constantMix = true;
+    float compensation = 1.0f;
+};
+
+/** Every channel's lines, tile by tile. */
+template <class V>
+TOLVEN_LANES void runLines(const LinesJob& job)
+{
+    constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
+    for (unsigned long start = 0; start < job.frames; start += tileFrames)
+    {
+        for (int c = 0; c < job.channels; ++c)
+        {
+            ChannelTile t;
+            t.phases = job.phases + start;
+            t.linesOffset = job.linesOffset + start;
+            t.width = job.width + start;
+            t.delayTime = job.delayTime + start;
+            t.depth = job.depth[c] + start;
+            t.feedback = job.feedback + start;
+            t.input = job.input[c] + start;
+            t.stereoShift = static_cast<float>(c * 0.5);
+            t.leftChannel = c == 0;
+            t.samplesPerSecond = job.samplesPerSecond;
+            t.frames = std::min(tileFrames, job.frames - start);
+            for (int j = 0; j < job.activeLines; ++j)
+            {
+                // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by
+                // DelayLinesOffset; StereoWidth moves the right channel by up to half a cycle.
+                t.lineShift[j] = static_cast<float>(j * 0.5 / job.activeLines);
+                DelayRead& reader = *job.readers[c][j];
+                DelayWrite& writer = *job.writers[c][j];
+                const float lo = reader.getMinDelay();
+                t.rings[j] = Ring { writer.getBuffer(), writer.getSize(), reader.getReadPos() - 64, lo,
+                                    std::max(lo, static_cast<float>(writer.getSize() - 68)) };
+                t.readers[j] = &reader;
+                t.writers[j] = &writer;
+            }
+            t.source = job.in[c] + start;
+            t.destination = job.out[c] != nullptr ? job.out[c] + start : nullptr;
+            t.dry = job.constantMix ? job.dry : job.dry + start;
+            t.wet = job.constantMix ? job.wet : job.wet + start;
+            t.constantMix = job.constantMix;
+            t.compensation = job.compensation;
+            switch (job.activeLines)
+            {
+                case 1: runChannelTile<V, 1>(t); break;
+                case 2: runChannelTile<V, 2>(t); break;
+                case 3: runChannelTile<V, 3>(t); break;
+                default: runChannelTile<V, 4>(t); break;
+            }
+        }
+    }
+}
+
+void runLinesBaseline(const LinesJob& job)
+{
+    runLines<Lanes8>(job);
+}
+
+#if TOLVEN_DSP_DISPATCH
+__attribute__((target("arch=x86-64-v4"))) void runLinesAvx512(const LinesJob& job)
+{
+    runLines<Lanes16>(job);
+}
+
+__attribute__((target("avx2"))) void runLinesAvx2(const LinesJob& job)
+{
+    runLines<Lanes8>(job);
+}
+#endif
+
+// Chosen once at load time (no cost or lock on the audio thread).
+void (*const runLinesHere)(const LinesJob&) = [] {
+#if TOLVEN_DSP_DISPATCH
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4"))
+        return runLinesAvx512;
+    if (__builtin_cpu_supports("avx2"))
+        return runLinesAvx2;
+#endif
+    return runLinesBaseline;
+}();
 } // namespace
 
 ChorusDSPKernel::ChorusDSPKernel()
@@ -69,9 +480,6 @@ ChorusDSPKernel::ChorusDSPKernel()
     float* base = storage.data();
     for (int c = 0; c < maxChannels; ++c)
         inputCopies[c] = base + (inputCopyBuffers + c) * maxFrames;
-    for (int k = 0; k < 16; ++k)
-        lineBuffers[k] = base + (lineBufferStart + k) * maxFrames;
-    phaseBuffer = base + phase * maxFrames;
     gainFactors = base + gains * maxFrames;
 
     allocParameters(new ChorusParameterList(), bufferList.get());
@@ -184,9 +592,7 @@ void ChorusDSPKernel::processRun(float* const* in, float* const* out, int channe
     parameters->checkOutBuffers(n, bufferList.get());
 
     prepareInput(in, channelCount, n);
-    prepareDelayTimes(channelCount, n);
-    runDelayLines(channelCount, n);
-    mixOutput(in, out, channelCount, n);
+    processLines(in, out, channelCount, n);
 }
 
 TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int channelCount, unsigned long n)
@@ -224,120 +630,45 @@ TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareInput(float* const* in, int chann
     inputFilter->processFilterChannels(inputCopies, channelCount, n, cutoff, resonance[0], 0.0f);
 }
 
-TOLVEN_DSP_CLONES void ChorusDSPKernel::prepareDelayTimes(int channelCount, unsigned long n)
+void ChorusDSPKernel::processLines(float* const* in, float* const* out, int channelCount, unsigned long n)
 {
     ParameterBufferList& b = *bufferList;
-    float* rate = b[Id::ModulationRate];
-    const float* linesOffset = b[Id::DelayLinesOffset];
-    const float* width = b[Id::StereoWidth];
-    const float* delayTime = b[Id::DelayTime];
-    const float* depthLeft = b[Id::ModulationDepthLeft];
-    const float* depthRight = equalDepths ? depthLeft : b[Id::ModulationDepthRight];
-    const float rateInSamples = static_cast<float>(sampleRate);
+    LinesJob job;
+    job.frames = n;
+    job.channels = channelCount;
+    job.activeLines = activeLines;
+    job.linesOffset = b[Id::DelayLinesOffset];
+    job.width = b[Id::StereoWidth];
+    job.delayTime = b[Id::DelayTime];
+    job.feedback = b[Id::Feedback];
+    job.depth[0] = b[Id::ModulationDepthLeft];
+    job.depth[1] = equalDepths ? job.depth[0] : b[Id::ModulationDepthRight];
+    job.samplesPerSecond = static_cast<float>(sampleRate);
+    job.in = in;
+    job.out = out;
+    for (int c = 0; c < channelCount; ++c)
+    {
+        job.input[c] = inputCopies[c];
+        for (int j = 0; j < activeLines; ++j)
+        {
+            job.readers[c][j] = delayLines[j]->getReader(static_cast<unsigned long>(c));
+            job.writers[c][j] = delayLines[j]->getWriter(static_cast<unsigned long>(c));
+        }
+    }
 
+    // Voice 0 (line 0 of the left channel) advances the shared phase; every line of both
+    // channels shifts that phase block by its own offset. The LFO's voices of inactive lines
+    // are not computed: nothing reads them and only voice 0 moves the phase.
     Lfo::LfoParameters lfoParameters;
-    lfoParameters.rate = rate;
-    lfoParameters.phaseOffset = phaseBuffer;
+    lfoParameters.rate = b[Id::ModulationRate];
+    job.phases = lfo->advancePhases(n, lfoParameters, nullptr);
 
-    // Voice c + 2j of line j on channel c; voice 0 (channel 0, line 0) goes first and advances
-    // the shared phase. The voices of inactive lines are not computed: nothing reads them and
-    // only voice 0 moves the phase.
-    for (int c = 0; c < channelCount; ++c)
-    {
-        const float* depth = c == 1 ? depthRight : depthLeft;
-        const float stereoShift = static_cast<float>(c * 0.5);
-        for (int j = 0; j < activeLines; ++j)
-        {
-            // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by
-            // DelayLinesOffset; StereoWidth moves the right channel by up to half a cycle.
-            const float lineShift = static_cast<float>(j * 0.5 / activeLines);
-            for (unsigned long i = 0; i < n; ++i)
-                phaseBuffer[i] = linesOffset[i] * lineShift + width[i] * stereoShift;
+    const float* mix = b[Id::DryWet];
+    job.constantMix = isConstant(mix, n);
+    dryWet->calculateGains(mix, job.constantMix ? 1 : n);
+    job.dry = dryWet->getDry();
+    job.wet = dryWet->getWet();
+    job.compensation = static_cast<float>(1.0 / std::pow(static_cast<double>(activeLines), 0.75));
 
-            float* times = lineDelay(c, j);
-            lfo->process(times, n, static_cast<unsigned long>(c + 2 * j), lfoParameters, nullptr);
-
-            // DelayTime x (1 + 0.2 x depth / 100 x sine) ms, in samples.
-            for (unsigned long i = 0; i < n; ++i)
-            {
-                const float swing = ((times[i] * depth[i]) * 0.01f) * 0.2f;
-                const float milliseconds = delayTime[i] * swing + delayTime[i];
-                times[i] = (milliseconds * 0.001f) * rateInSamples;
-            }
-        }
-    }
-}
-
-TOLVEN_DSP_CLONES void ChorusDSPKernel::runDelayLines(int channelCount, unsigned long n)
-{
-    const float* feedback = (*bufferList)[Id::Feedback];
-    float work[subBlockSize];
-
-    // Each sub-block is read before it is written; with at most 64 samples per sub-block and
-    // a delay of at least 129 samples no read reaches a sample that is not yet written.
-    for (unsigned long pos = 0; pos < n; pos += subBlockSize)
-    {
-        const unsigned long length = std::min(subBlockSize, n - pos);
-        for (int c = 0; c < channelCount; ++c)
-        {
-            const float* x = inputCopies[c] + pos;
-            const float* fb = feedback + pos;
-            for (int j = 0; j < activeLines; ++j)
-            {
-                DelayLine& line = *delayLines[j];
-                DelayWrite* writer = line.getWriter(static_cast<unsigned long>(c));
-                float* delayed = lineSignal(c, j) + pos;
-                line.getReader(static_cast<unsigned long>(c))
-                    ->processSamples(lineDelay(c, j) + pos, delayed, writer, static_cast<int>(length));
-                // The lines are plain DelayLines: their hook before the feedback does nothing.
-                for (unsigned long i = 0; i < length; ++i)
-                    work[i] = delayed[i] * fb[i] + x[i];
-                writer->write(work, length);
-            }
-        }
-    }
-}
-
-TOLVEN_DSP_CLONES void ChorusDSPKernel::mixOutput(float* const* in, float* const* out, int channelCount, unsigned long n)
-{
-    const float* mix = (*bufferList)[Id::DryWet];
-    const float compensation = static_cast<float>(1.0 / std::pow(static_cast<double>(activeLines), 0.75));
-
-    const bool constantMix = isConstant(mix, n);
-    dryWet->calculateGains(mix, constantMix ? 1 : n);
-    const float* dry = dryWet->getDry();
-    const float* wet = dryWet->getWet();
-    const float dry0 = dry[0];
-    const float wet0 = wet[0];
-
-    for (int c = 0; c < channelCount; ++c)
-    {
-        for (int j = 0; j < activeLines; ++j)
-            SignalProcessing::tanh(lineSignal(c, j), lineSignal(c, j), n);
-
-        // The output is written last, so in and out may be the same memory.
-        float* destination = out[c];
-        if (destination == nullptr)
-            continue;
-        const float* source = in[c];
-        const float* l0 = lineSignal(c, 0);
-        const float* l1 = lineSignal(c, 1);
-        const float* l2 = lineSignal(c, 2);
-        const float* l3 = lineSignal(c, 3);
-        const int lines = activeLines;
-        for (unsigned long i = 0; i < n; ++i)
-        {
-            float sum = l0[i];
-            if (lines > 1)
-                sum += l1[i];
-            if (lines > 2)
-                sum += l2[i];
-            if (lines > 3)
-                sum += l3[i];
-            sum *= compensation;
-            const float d = constantMix ? dry0 : dry[i];
-            const float w = constantMix ? wet0 : wet[i];
-            destination[i] = source[i] * d + sum * w;
-        }
-    }
+    runLinesHere(job);
 }

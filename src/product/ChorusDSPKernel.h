@@ -9,6 +9,8 @@
 
 class BiquadFilter;
 class DelayLine;
+class DelayRead;
+class DelayWrite;
 class Lfo;
 class ParameterBufferList;
 namespace TolvenDSP
@@ -45,7 +47,9 @@ public:
     static constexpr int maxLines = 4;
     static constexpr int maxChannels = 2;
     static constexpr unsigned long maxFrames = 4096;
-    static constexpr unsigned long subBlockSize = 64;
+    /** Frames of one pass of every line (at most 129: a line reads its whole tile before it
+        writes it, and the shortest delay reaches 129 samples back). */
+    static constexpr unsigned long tileFrames = 64;
 
     ChorusDSPKernel();
     ~ChorusDSPKernel() override;
@@ -78,12 +82,7 @@ private:
     void processRun(float* const* in, float* const* out, int channelCount, unsigned long n, unsigned long offset,
                     long bus);
     void prepareInput(float* const* in, int channelCount, unsigned long n);
-    void prepareDelayTimes(int channelCount, unsigned long n);
-    void runDelayLines(int channelCount, unsigned long n);
-    void mixOutput(float* const* in, float* const* out, int channelCount, unsigned long n);
-
-    float* lineSignal(int channel, int line) { return lineBuffers[static_cast<size_t>(channel + 2 * line)]; }
-    float* lineDelay(int channel, int line) { return lineBuffers[static_cast<size_t>(8 + channel + 2 * line)]; }
+    void processLines(float* const* in, float* const* out, int channelCount, unsigned long n);
 
     /** Owned; per-block parameter blocks by id. */
     std::unique_ptr<ParameterBufferList> bufferList;
@@ -94,8 +93,6 @@ private:
 
     std::vector<float> storage;
     float* inputCopies[maxChannels] = {};
-    float* lineBuffers[16] = {};
-    float* phaseBuffer = nullptr;
     float* gainFactors = nullptr;
 
     // Immediate values: written by updateParameter on whichever thread delivers them, read

@@ -114,6 +114,15 @@ TOLVEN_DSP_CLONES void Lfo::process(float* out, unsigned long n, unsigned long v
         smoother->processFilter(out, n, voice, 100.0f, -3.0f, 0.0f);
 }
 
+const float* Lfo::advancePhases(unsigned long n, const LfoParameters& parameters, const float* triggers)
+{
+    n = std::min(n, maxFrames);
+    if (n > 0)
+        computePhases(phaseStore.data(), n, parameters, triggers,
+                      parameters.phaseOffset != nullptr ? parameters.phaseOffset[0] : 0.0f);
+    return phaseStore.data();
+}
+
 void Lfo::processSynced(float* out, unsigned long n, unsigned long voice, const LfoParameters& parameters, float o0)
 {
     float v = syncRatio * beatsPerUnit;
@@ -219,7 +228,8 @@ void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parame
     }
     phaseAccumulator = accumulator;
     phase = phaseToFloat(accumulator);
-    std::copy(out, out + n, phaseStore.begin());
+    if (out != phaseStore.data())
+        std::copy(out, out + n, phaseStore.begin());
 }
 
 void Lfo::stepRandom(unsigned long n, float periodMs, const float* triggers, bool hasOffset, float o0)
