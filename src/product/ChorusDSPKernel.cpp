@@ -22,6 +22,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if TOLVEN_DSP_DISPATCH
+#include <immintrin.h>
+#endif
+
 namespace
 {
 using Id = ChorusParameterList::Id;
@@ -165,23 +169,27 @@ struct Ring
     float hi = 64.0f;
 };
 
-/** The neighbours of the frames from i on for a ring wrapped at most once (the delay is
-    shorter than the ring), at whole delays k: y0 = x[q] .. y3 = x[q - 3] with q the position k
-    + 64 samples before each frame. */
+/** The ring positions q of the frames from i on at whole delays k (the delay within the ring,
+    so that a position wraps at most once): each frame's newest neighbour lies k + 64 samples
+    before it. */
 template <class V>
-TOLVEN_LANES void neighboursAt(const Ring& ring, unsigned long i, VectorLanes::IntLanes<V> k, V& y0, V& y1, V& y2,
-                               V& y3)
+TOLVEN_LANES VectorLanes::IntLanes<V> positionsAt(const Ring& ring, unsigned long i, VectorLanes::IntLanes<V> k)
 {
-    using I = VectorLanes::IntLanes<V>;
-    const I lanes = laneIndex<V>();
-    I q = (ring.first + static_cast<int>(i) + lanes) - k;
+    VectorLanes::IntLanes<V> q = (ring.first + static_cast<int>(i) + laneIndex<V>()) - k;
     q += (q < 4) & ring.size;
+    return q;
+}
+
+/** The neighbours y0 = x[q] .. y3 = x[q - 3] of each lane's position q. */
+template <class V, class Target>
+TOLVEN_LANES void neighboursAt(const float* x, int size, VectorLanes::IntLanes<V> q, V& y0, V& y1, V& y2, V& y3)
+{
     // The delay moves slowly, so the positions are usually consecutive: then each neighbour is
     // one load.
-    const I start = q - lanes;
-    if (allLanes(start == start[0]))
+    const VectorLanes::IntLanes<V> start = q - laneIndex<V>();
+    if (Target::allEqual(start))
     {
-        const float* p = ring.x + start[0];
+        const float* p = x + start[0];
         y0 = load<V>(p);
         y1 = load<V>(p - 1);
         y2 = load<V>(p - 2);
@@ -189,9 +197,95 @@ TOLVEN_LANES void neighboursAt(const Ring& ring, unsigned long i, VectorLanes::I
     }
     else
     {
-        gatherNeighbours(ring.x, q, y0, y1, y2, y3);
+        Target::gather(x, size, q, y0, y1, y2, y3);
     }
 }
+
+/** The parts of the line loop that differ between instruction sets: whether every lane holds the
+    same value, and the neighbours of scattered positions. This one is portable. */
+struct PortableTarget
+{
+    template <class I>
+    static bool allEqual(I v)
+    {
+        return allLanes(v == v[0]);
+    }
+
+    template <class V>
+    static void gather(const float* x, int, VectorLanes::IntLanes<V> q, V& y0, V& y1, V& y2, V& y3)
+    {
+        gatherNeighbours(x, q, y0, y1, y2, y3);
+    }
+};
+
+#if TOLVEN_DSP_DISPATCH
+/** AVX2: a mask of lanes in one instruction. (Not always inlined: the copy of the line loop
+    built for AVX2 inlines it, and only that copy may.) */
+struct Avx2Target
+{
+    __attribute__((target("avx2"))) static bool allEqual(VectorLanes::IntLanes<Lanes8> v)
+    {
+        const __m256i all = _mm256_cmpeq_epi32(reinterpret_cast<__m256i>(v), _mm256_set1_epi32(v[0]));
+        return _mm256_movemask_epi8(all) == -1;
+    }
+
+    __attribute__((target("avx2"))) static void gather(const float* x, int size, VectorLanes::IntLanes<Lanes8> q,
+                                                       Lanes8& y0, Lanes8& y1, Lanes8& y2, Lanes8& y3)
+    {
+        PortableTarget::gather(x, size, q, y0, y1, y2, y3);
+    }
+};
+
+/** AVX-512: a mask of lanes in one instruction; scattered positions that lie within 32 values
+    of each other come from two loads and four two-register permutes. */
+struct Avx512Target
+{
+    template <class Pick>
+    __attribute__((target("arch=x86-64-v4"))) static int reduce(VectorLanes::IntLanes<Lanes16> v, Pick pick)
+    {
+        using Int8 = std::int32_t __attribute__((vector_size(32)));
+        using Int4 = std::int32_t __attribute__((vector_size(16)));
+        const Int8 eight = pick(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7),
+                                __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15));
+        Int4 four = pick(__builtin_shufflevector(eight, eight, 0, 1, 2, 3), __builtin_shufflevector(eight, eight, 4, 5, 6, 7));
+        four = pick(four, __builtin_shufflevector(four, four, 2, 3, 0, 1));
+        four = pick(four, __builtin_shufflevector(four, four, 1, 0, 3, 2));
+        return four[0];
+    }
+
+    __attribute__((target("arch=x86-64-v4"))) static bool allEqual(VectorLanes::IntLanes<Lanes16> v)
+    {
+        return _mm512_cmpeq_epi32_mask(reinterpret_cast<__m512i>(v), _mm512_set1_epi32(v[0])) == 0xFFFF;
+    }
+
+    __attribute__((target("arch=x86-64-v4"))) static void gather(const float* x, int size,
+                                                                 VectorLanes::IntLanes<Lanes16> q, Lanes16& y0,
+                                                                 Lanes16& y1, Lanes16& y2, Lanes16& y3)
+    {
+        const __m512i positions = reinterpret_cast<__m512i>(q);
+        const int lowest = reduce(q, [](auto a, auto b) { return a < b ? a : b; }) - 3;
+        const int highest = reduce(q, [](auto a, auto b) { return a > b ? a : b; });
+        // The buffer holds size + 4 values; a window that would pass its end ends there instead.
+        const int start = std::min(lowest, size + 4 - 32);
+        if (highest - start >= 32 || start < 0)
+        {
+            PortableTarget::gather(x, size, q, y0, y1, y2, y3);
+            return;
+        }
+        const __m512 low = _mm512_loadu_ps(x + start);
+        const __m512 high = _mm512_loadu_ps(x + start + 16);
+        const __m512i newest = _mm512_sub_epi32(positions, _mm512_set1_epi32(start));
+        const __m512i one = _mm512_set1_epi32(1);
+        const __m512i second = _mm512_sub_epi32(newest, one);
+        const __m512i third = _mm512_sub_epi32(second, one);
+        const __m512i oldest = _mm512_sub_epi32(third, one);
+        y0 = reinterpret_cast<Lanes16>(_mm512_permutex2var_ps(low, newest, high));
+        y1 = reinterpret_cast<Lanes16>(_mm512_permutex2var_ps(low, second, high));
+        y2 = reinterpret_cast<Lanes16>(_mm512_permutex2var_ps(low, third, high));
+        y3 = reinterpret_cast<Lanes16>(_mm512_permutex2var_ps(low, oldest, high));
+    }
+};
+#endif
 
 /** Everything one channel's lines need for one tile; the blocks point at the tile's first
     frame and are read in whole vectors (the blocks hold 4096 values, so a vector never reads
@@ -249,11 +343,12 @@ TOLVEN_LANES VectorLanes::Pack<V, lines> delaysAt(const ChannelTile& t, unsigned
     return (milliseconds * 0.001f) * t.samplesPerSecond;
 }
 
-/** DelayRead's third-order read of every line from frame i on: the same arithmetic, lane by
-    lane. */
+/** Where DelayRead's third-order read of every line from frame i on reads: the positions and
+    fractions of the delays, the same arithmetic lane by lane. */
 template <class V, int lines>
-TOLVEN_LANES VectorLanes::Pack<V, lines> readLines(const ChannelTile& t, unsigned long i,
-                                                   VectorLanes::Pack<V, lines> d)
+TOLVEN_LANES void locate(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> d,
+                         std::int32_t (*positions)[ChorusDSPKernel::tileFrames],
+                         float (*fractions)[ChorusDSPKernel::tileFrames])
 {
     using namespace VectorLanes;
     using P = Pack<V, lines>;
@@ -263,26 +358,48 @@ TOLVEN_LANES VectorLanes::Pack<V, lines> readLines(const ChannelTile& t, unsigne
         lo.part[k] = splat<V>(t.rings[k].lo);
         hi.part[k] = splat<V>(t.rings[k].hi);
     }
-    d = select(d >= lo, select(d <= hi, d, hi), lo); // NaN reads at the shortest delay
+    d = lesser(greater(d, lo), hi); // NaN reads at the shortest delay
     const auto whole = toInt(d);
     const P f = d - toFloat(whole);
-    P y0, y1, y2, y3;
     for (int k = 0; k < lines; ++k)
-        neighboursAt(t.rings[k], i, whole.part[k], y0.part[k], y1.part[k], y2.part[k], y3.part[k]);
+    {
+        const IntLanes<V> q = positionsAt<V>(t.rings[k], i, whole.part[k]);
+        std::memcpy(positions[k] + i, &q, sizeof q);
+        store(fractions[k] + i, f.part[k]);
+    }
+}
+
+/** The third-order reads of every line from frame i on, at the located positions. */
+template <class V, int lines, class Target>
+TOLVEN_LANES VectorLanes::Pack<V, lines> readAt(const ChannelTile& t, unsigned long i,
+                                                const std::int32_t (*positions)[ChorusDSPKernel::tileFrames],
+                                                const float (*fractions)[ChorusDSPKernel::tileFrames])
+{
+    using namespace VectorLanes;
+    using P = Pack<V, lines>;
+    P y0, y1, y2, y3, f;
+    for (int k = 0; k < lines; ++k)
+    {
+        IntLanes<V> q;
+        std::memcpy(&q, positions[k] + i, sizeof q);
+        neighboursAt<V, Target>(t.rings[k].x, t.rings[k].size, q, y0.part[k], y1.part[k], y2.part[k], y3.part[k]);
+        f.part[k] = load<V>(fractions[k] + i);
+    }
     return DelayRead::interpolate(y0, y1, y2, y3, f);
 }
 
-/** Feedback into each line's next write; the saturated lines summed (line 0 first), scaled by
+/** Feedback into each line's ring; the saturated lines summed (line 0 first), scaled by
     activeLines^-0.75 and mixed with the untouched input. The output is written last, so in and
     out may be the same memory; only the tile's frames are read and written there. */
 template <class V, int lines>
-TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> delayed,
-                               float (*work)[ChorusDSPKernel::tileFrames])
+TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> delayed)
 {
     using namespace VectorLanes;
+    constexpr unsigned long lanes = laneCount<V>;
+    const unsigned long valid = std::min(lanes, t.frames - i);
     const Pack<V, lines> toLine = delayed * load<V>(t.feedback + i) + load<V>(t.input + i);
     for (int k = 0; k < lines; ++k)
-        store(work[k] + i, toLine.part[k]);
+        t.writers[k]->writeLanes(toLine.part[k], valid);
     const Pack<V, lines> saturated = tanhRational(delayed);
     V sum = saturated.part[0];
     for (int k = 1; k < lines; ++k)
@@ -290,8 +407,6 @@ TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLane
     if (t.destination == nullptr)
         return;
 
-    constexpr unsigned long lanes = laneCount<V>;
-    const unsigned long valid = std::min(lanes, t.frames - i);
     V source {};
     if (valid == lanes)
         source = load<V>(t.source + i);
@@ -306,14 +421,34 @@ TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLane
         std::memcpy(t.destination + i, &out, valid * sizeof(float));
 }
 
-/** The lines of one channel over one tile, all lines side by side: LFO, delay times, reads,
-    feedback, saturation and mix in one pass over the frames, then each line's writes. */
 template <class V, int lines>
+TOLVEN_LANES VectorLanes::Pack<V, lines> loadLines(const float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i)
+{
+    VectorLanes::Pack<V, lines> r;
+    for (int k = 0; k < lines; ++k)
+        r.part[k] = load<V>(tile[k] + i);
+    return r;
+}
+
+template <class V, int lines>
+TOLVEN_LANES void storeLines(float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i,
+                             const VectorLanes::Pack<V, lines>& values)
+{
+    for (int k = 0; k < lines; ++k)
+        store(tile[k] + i, values.part[k]);
+}
+
+/** The lines of one channel over one tile, all lines side by side, in three passes over the
+    tile's frames: LFO and delay times; reads; feedback and writes, saturation and mix. Each
+    pass is a short chain of dependent steps per group of frames, so that the processor works
+    on several groups at once. The tile is read before anything is written (it is at most 64
+    frames, every read reaches at least 129 samples back). */
+template <class V, int lines, class Target>
 TOLVEN_LANES void runChannelTile(const ChannelTile& t)
 {
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     constexpr unsigned long lanes = laneCount<V>;
-    alignas(64) float work[lines][tileFrames];
+    alignas(64) float delayed[lines][tileFrames];
     // Inline reads need every delay inside its ring (then every position wraps at most once);
     // any other ring (a very low sample rate) goes through its reader.
     bool inlineReads = true;
@@ -323,33 +458,25 @@ TOLVEN_LANES void runChannelTile(const ChannelTile& t)
                       && static_cast<float>(t.rings[k].size - 68) >= t.rings[k].lo;
     if (inlineReads)
     {
+        alignas(64) std::int32_t positions[lines][tileFrames];
+        alignas(64) float fractions[lines][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            finishFrames<V, lines>(t, i, readLines<V, lines>(t, i, delaysAt<V, lines>(t, i)), work);
+            locate<V, lines>(t, i, delaysAt<V, lines>(t, i), positions, fractions);
+        for (unsigned long i = 0; i < t.frames; i += lanes)
+            storeLines<V, lines>(delayed, i, readAt<V, lines, Target>(t, i, positions, fractions));
         for (int k = 0; k < lines; ++k)
             t.readers[k]->skip(*t.writers[k], static_cast<int>(t.frames));
     }
     else
     {
         alignas(64) float delays[lines][tileFrames] = {};
-        alignas(64) float delayed[lines][tileFrames] = {};
         for (unsigned long i = 0; i < t.frames; i += lanes)
-        {
-            const VectorLanes::Pack<V, lines> d = delaysAt<V, lines>(t, i);
-            for (int k = 0; k < lines; ++k)
-                store(delays[k] + i, d.part[k]);
-        }
+            storeLines<V, lines>(delays, i, delaysAt<V, lines>(t, i));
         for (int k = 0; k < lines; ++k)
             t.readers[k]->processSamples(delays[k], delayed[k], t.writers[k], static_cast<int>(t.frames));
-        for (unsigned long i = 0; i < t.frames; i += lanes)
-        {
-            VectorLanes::Pack<V, lines> d;
-            for (int k = 0; k < lines; ++k)
-                d.part[k] = load<V>(delayed[k] + i);
-            finishFrames<V, lines>(t, i, d, work);
-        }
     }
-    for (int k = 0; k < lines; ++k)
-        t.writers[k]->write(work[k], t.frames);
+    for (unsigned long i = 0; i < t.frames; i += lanes)
+        finishFrames<V, lines>(t, i, loadLines<V, lines>(delayed, i));
 }
 
 /** Everything the lines of one call read and write. */
@@ -377,7 +504,7 @@ struct LinesJob
 };
 
 /** Every channel's lines, tile by tile. */
-template <class V>
+template <class V, class Target>
 TOLVEN_LANES void runLines(const LinesJob& job)
 {
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
@@ -418,10 +545,10 @@ TOLVEN_LANES void runLines(const LinesJob& job)
             t.compensation = job.compensation;
             switch (job.activeLines)
             {
-                case 1: runChannelTile<V, 1>(t); break;
-                case 2: runChannelTile<V, 2>(t); break;
-                case 3: runChannelTile<V, 3>(t); break;
-                default: runChannelTile<V, 4>(t); break;
+                case 1: runChannelTile<V, 1, Target>(t); break;
+                case 2: runChannelTile<V, 2, Target>(t); break;
+                case 3: runChannelTile<V, 3, Target>(t); break;
+                default: runChannelTile<V, 4, Target>(t); break;
             }
         }
     }
@@ -429,18 +556,19 @@ TOLVEN_LANES void runLines(const LinesJob& job)
 
 void runLinesBaseline(const LinesJob& job)
 {
-    runLines<Lanes8>(job);
+    runLines<Lanes8, PortableTarget>(job);
 }
 
 #if TOLVEN_DSP_DISPATCH
-__attribute__((target("arch=x86-64-v4"))) void runLinesAvx512(const LinesJob& job)
+// Flattened, so that the instruction-set parts are inlined too.
+__attribute__((target("arch=x86-64-v4"), flatten)) void runLinesAvx512(const LinesJob& job)
 {
-    runLines<Lanes16>(job);
+    runLines<Lanes16, Avx512Target>(job);
 }
 
-__attribute__((target("avx2"))) void runLinesAvx2(const LinesJob& job)
+__attribute__((target("avx2"), flatten)) void runLinesAvx2(const LinesJob& job)
 {
-    runLines<Lanes8>(job);
+    runLines<Lanes8, Avx2Target>(job);
 }
 #endif
 

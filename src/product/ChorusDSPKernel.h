@@ -49,7 +49,7 @@ public:
     static constexpr unsigned long maxFrames = 4096;
     /** Frames of one pass of every line (at most 129: a line reads its whole tile before it
         writes it, and the shortest delay reaches 129 samples back). */
-    static constexpr unsigned long tileFrames = 64;
+    static constexpr unsigned long tileFrames = 128;
 
     ChorusDSPKernel();
     ~ChorusDSPKernel() override;

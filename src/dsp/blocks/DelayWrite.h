@@ -1,5 +1,10 @@
 #pragma once
 
+#include "dsp/maths/VectorLanes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
 #include <vector>
 
 /**
@@ -18,6 +23,31 @@ public:
     /** Appends n samples (any n). Non-finite samples enter the ring as 0 so that one bad
         value cannot poison the line for good. */
     void write(const float* in, unsigned long n);
+
+    /** write() of the first n values of a vector of floats (n at most its lanes), for a caller
+        that keeps its samples in registers: the same ring and position afterwards. */
+    template <class V>
+    void writeLanes(V values, unsigned long n)
+    {
+        using namespace VectorLanes;
+        if (!ready)
+            return;
+        values = select(floatsOf(bitsOf(values) & 0x7fffffffu) <= FLT_MAX, values, V {});
+        float* ring = buffer.data();
+        const auto start = static_cast<unsigned long>(writePos);
+        const auto end = static_cast<unsigned long>(size) + 4;
+        const unsigned long run = std::min(n, end - start);
+        if (run == sizeof(V) / sizeof(float))
+            std::memcpy(ring + start, &values, sizeof values);
+        else
+            std::memcpy(ring + start, &values, run * sizeof(float));
+        if (run < n)
+            std::memcpy(ring + 4, reinterpret_cast<const float*>(&values) + run, (n - run) * sizeof(float));
+        writePos = start + n < end ? static_cast<int>(start + n) : static_cast<int>(4 + n - run);
+        // The mirror follows whenever the write reached it.
+        if (start + n > static_cast<unsigned long>(size))
+            std::memcpy(ring, ring + size, 4 * sizeof(float));
+    }
 
     /** Zeroes the ring without moving the position. */
     void clear();

@@ -74,6 +74,20 @@ TOLVEN_LANES V select(IntLanes<V> mask, V a, V b)
     return mask ? a : b;
 }
 
+/** a < b ? a : b, and a > b ? a : b: b where either is NaN, as x86's MINPS and MAXPS do,
+    which is what the compiler makes of them. */
+template <class V>
+TOLVEN_LANES V lesser(V a, V b)
+{
+    return a < b ? a : b;
+}
+
+template <class V>
+TOLVEN_LANES V greater(V a, V b)
+{
+    return a > b ? a : b;
+}
+
 template <class V>
 TOLVEN_LANES UIntLanes<V> bitsOf(V x)
 {
@@ -177,6 +191,24 @@ TOLVEN_LANES Pack<V, count> select(const Pack<M, count>& mask, const Pack<V, cou
 }
 
 template <class V, int count>
+TOLVEN_LANES Pack<V, count> lesser(const Pack<V, count>& a, const Pack<V, count>& b)
+{
+    Pack<V, count> r;
+    for (int k = 0; k < count; ++k)
+        r.part[k] = lesser(a.part[k], b.part[k]);
+    return r;
+}
+
+template <class V, int count>
+TOLVEN_LANES Pack<V, count> greater(const Pack<V, count>& a, const Pack<V, count>& b)
+{
+    Pack<V, count> r;
+    for (int k = 0; k < count; ++k)
+        r.part[k] = greater(a.part[k], b.part[k]);
+    return r;
+}
+
+template <class V, int count>
 TOLVEN_LANES Pack<UIntLanes<V>, count> bitsOf(const Pack<V, count>& x)
 {
     Pack<UIntLanes<V>, count> r;
@@ -249,7 +281,7 @@ TOLVEN_LANES V sinCosSmall(V x)
 template <class V>
 TOLVEN_LANES V tanhRational(V x)
 {
-    const V c = select(x > 8.0f, splat<V>(8.0f), select(x < -8.0f, splat<V>(-8.0f), x));
+    const V c = greater(splat<V>(-8.0f), lesser(splat<V>(8.0f), x)); // NaN stays NaN
     const V z = c * c;
     const V p = ((1.1356194145207783e-5f * z + 2.9436314687814772e-3f) * z + 1.2918401839266401e-1f) * z
                 + 9.9999956263204024e-1f;
