@@ -51,8 +51,10 @@ enum Buffers
 };
 
 // The lines run over vectors of consecutive frames: 16 lanes in one AVX-512 register, 8 in
-// one AVX2 register or two SSE2 registers, whichever copy suits the machine. Every copy does
-// the same arithmetic lane by lane, without fused multiply-adds, so all give the same results.
+// one AVX2 register or 4 in one SSE2 register, whichever copy suits the machine. Every copy
+// does the same arithmetic lane by lane, without fused multiply-adds, so all give the same
+// results.
+using Lanes4 = float __attribute__((vector_size(16)));
 using Lanes8 = float __attribute__((vector_size(32)));
 using Lanes16 = float __attribute__((vector_size(64)));
 
@@ -84,8 +86,10 @@ TOLVEN_LANES VectorLanes::IntLanes<V> laneIndex()
 {
     if constexpr (laneCount<V> == 16)
         return VectorLanes::IntLanes<V> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 };
-    else
+    else if constexpr (laneCount<V> == 8)
         return VectorLanes::IntLanes<V> { 0, 1, 2, 3, 4, 5, 6, 7 };
+    else
+        return VectorLanes::IntLanes<V> { 0, 1, 2, 3 };
 }
 
 /** Whether every lane of a comparison is true. */
@@ -95,13 +99,21 @@ TOLVEN_LANES bool allLanes(I mask)
     using Int8 = std::int32_t __attribute__((vector_size(32)));
     using Int4 = std::int32_t __attribute__((vector_size(16)));
     using Long2 = std::uint64_t __attribute__((vector_size(16)));
-    Int8 eight;
-    if constexpr (sizeof(I) == 64)
-        eight = __builtin_shufflevector(mask, mask, 0, 1, 2, 3, 4, 5, 6, 7)
-                & __builtin_shufflevector(mask, mask, 8, 9, 10, 11, 12, 13, 14, 15);
+    Int4 four;
+    if constexpr (sizeof(I) == 16)
+    {
+        four = mask;
+    }
     else
-        eight = mask;
-    const Int4 four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) & __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
+    {
+        Int8 eight;
+        if constexpr (sizeof(I) == 64)
+            eight = __builtin_shufflevector(mask, mask, 0, 1, 2, 3, 4, 5, 6, 7)
+                    & __builtin_shufflevector(mask, mask, 8, 9, 10, 11, 12, 13, 14, 15);
+        else
+            eight = mask;
+        four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) & __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
+    }
     const Long2 two = (Long2) four;
     return (two[0] & two[1]) == ~std::uint64_t(0);
 }
@@ -119,23 +131,42 @@ TOLVEN_LANES void gatherNeighbours(const float* x, VectorLanes::IntLanes<V> q, V
     Four v[lanes]; // lane l: x[q - 3], x[q - 2], x[q - 1], x[q]
     for (unsigned long l = 0; l < lanes; ++l)
         std::memcpy(&v[l], x + index[l] - 3, sizeof(Four));
-    // Row m holds lanes m, m + 4 (, m + 8, m + 12), one per 128-bit half.
-    V rows[4];
-    for (int m = 0; m < 4; ++m)
+    if constexpr (lanes == 4)
     {
-        const Eight low = __builtin_shufflevector(v[m], v[m + 4], 0, 1, 2, 3, 4, 5, 6, 7);
-        if constexpr (lanes == 16)
+        const Four t0 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
+        const Four t1 = __builtin_shufflevector(v[0], v[1], 2, 6, 3, 7);
+        const Four t2 = __builtin_shufflevector(v[2], v[3], 0, 4, 1, 5);
+        const Four t3 = __builtin_shufflevector(v[2], v[3], 2, 6, 3, 7);
+        y3 = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        y2 = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        y1 = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        y0 = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    }
+    else if constexpr (lanes == 8)
+    {
+        // Row m holds lanes m and m + 4, one per 128-bit half.
+        Eight rows[4];
+        for (int m = 0; m < 4; ++m)
+            rows[m] = __builtin_shufflevector(v[m], v[m + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+        const Eight t0 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t1 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const Eight t2 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const Eight t3 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        y3 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+        y2 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+        y1 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        y0 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+    else
+    {
+        // Row m holds lanes m, m + 4, m + 8 and m + 12, one per 128-bit quarter.
+        V rows[4];
+        for (int m = 0; m < 4; ++m)
         {
+            const Eight low = __builtin_shufflevector(v[m], v[m + 4], 0, 1, 2, 3, 4, 5, 6, 7);
             const Eight high = __builtin_shufflevector(v[m + 8], v[m + 12], 0, 1, 2, 3, 4, 5, 6, 7);
             rows[m] = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         }
-        else
-        {
-            rows[m] = low;
-        }
-    }
-    if constexpr (lanes == 16)
-    {
         const V t0 = __builtin_shufflevector(rows[0], rows[1], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
         const V t1 = __builtin_shufflevector(rows[0], rows[1], 2, 18, 3, 19, 6, 22, 7, 23, 10, 26, 11, 27, 14, 30, 15, 31);
         const V t2 = __builtin_shufflevector(rows[2], rows[3], 0, 16, 1, 17, 4, 20, 5, 21, 8, 24, 9, 25, 12, 28, 13, 29);
@@ -145,18 +176,9 @@ TOLVEN_LANES void gatherNeighbours(const float* x, VectorLanes::IntLanes<V> q, V
         y1 = __builtin_shufflevector(t1, t3, 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25, 12, 13, 28, 29);
         y0 = __builtin_shufflevector(t1, t3, 2, 3, 18, 19, 6, 7, 22, 23, 10, 11, 26, 27, 14, 15, 30, 31);
     }
-    else
-    {
-        const V t0 = __builtin_shufflevector(rows[0], rows[1], 0, 8, 1, 9, 4, 12, 5, 13);
-        const V t1 = __builtin_shufflevector(rows[0], rows[1], 2, 10, 3, 11, 6, 14, 7, 15);
-        const V t2 = __builtin_shufflevector(rows[2], rows[3], 0, 8, 1, 9, 4, 12, 5, 13);
-        const V t3 = __builtin_shufflevector(rows[2], rows[3], 2, 10, 3, 11, 6, 14, 7, 15);
-        y3 = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
-        y2 = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
-        y1 = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
-        y0 = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
-    }
 }
+
+constexpr int voiceCount = ChorusDSPKernel::maxLines * ChorusDSPKernel::maxChannels;
 
 /** The ring of one line on one channel, as its reader and writer stand at the tile's start. */
 struct Ring
@@ -287,30 +309,30 @@ struct Avx512Target
 };
 #endif
 
-/** Everything one channel's lines need for one tile; the blocks point at the tile's first
-    frame and are read in whole vectors (the blocks hold 4096 values, so a vector never reads
-    past them; lanes beyond the tile are computed and dropped). */
-struct ChannelTile
+/** Everything the lines need for one tile; the blocks point at the tile's first frame and are
+    read in whole vectors (the blocks hold 4096 values, so a vector never reads past them; lanes
+    beyond the tile are computed and dropped). Voice v is line v % lines of channel v / lines. */
+struct LinesTile
 {
     const float* phases = nullptr;
     const float* linesOffset = nullptr;
     const float* width = nullptr;
     const float* delayTime = nullptr;
-    const float* depth = nullptr;
     const float* feedback = nullptr;
-    const float* input = nullptr;
+    const float* depth[ChorusDSPKernel::maxChannels] = {};
+    const float* input[ChorusDSPKernel::maxChannels] = {};
+    float stereoShift[ChorusDSPKernel::maxChannels] = {};
     float lineShift[ChorusDSPKernel::maxLines] = {};
-    float stereoShift = 0.0f;
     /** Line 0 of the left channel is LFO voice 0, the only voice without a phase offset. */
-    bool leftChannel = false;
+    bool hasVoiceZero = false;
     float samplesPerSecond = 0.0f;
     unsigned long frames = 0;
-    Ring rings[ChorusDSPKernel::maxLines];
-    DelayRead* readers[ChorusDSPKernel::maxLines] = {};
-    DelayWrite* writers[ChorusDSPKernel::maxLines] = {};
-    /** The host's channel (null: the output is not written). */
-    const float* source = nullptr;
-    float* destination = nullptr;
+    Ring rings[voiceCount];
+    DelayRead* readers[voiceCount] = {};
+    DelayWrite* writers[voiceCount] = {};
+    /** The host's channels (a null destination is not written). */
+    const float* source[ChorusDSPKernel::maxChannels] = {};
+    float* destination[ChorusDSPKernel::maxChannels] = {};
     /** Per frame, or one value each when the mix is constant. */
     const float* dry = nullptr;
     const float* wet = nullptr;
@@ -318,165 +340,182 @@ struct ChannelTile
     float compensation = 1.0f;
 };
 
-/** The delays in samples of every line from frame i on: the LFO voice of the line (the shared
+/** The delays in samples of every voice from frame i on: the LFO voice of the line (the shared
     phase shifted by the line's offset, as a sine from -1 to 1), DelayTime x (1 + 0.2 x depth /
     100 x sine). */
-template <class V, int lines>
-TOLVEN_LANES VectorLanes::Pack<V, lines> delaysAt(const ChannelTile& t, unsigned long i)
+template <class V, int lines, int channels>
+TOLVEN_LANES VectorLanes::Pack<V, lines * channels> delaysAt(const LinesTile& t, unsigned long i)
 {
     using namespace VectorLanes;
-    using P = Pack<V, lines>;
+    using P = Pack<V, lines * channels>;
     const V phase = load<V>(t.phases + i);
     const V linesOffset = load<V>(t.linesOffset + i);
-    const V widthShift = load<V>(t.width + i) * t.stereoShift;
-    P y;
-    for (int k = 0; k < lines; ++k)
-        y.part[k] = (phase + (linesOffset * t.lineShift[k] + widthShift)) + 1.0f;
+    const V width = load<V>(t.width + i);
+    V widthShift[channels], depth[channels];
+    for (int c = 0; c < channels; ++c)
+    {
+        widthShift[c] = width * t.stereoShift[c];
+        depth[c] = load<V>(t.depth[c] + i);
+    }
+    P y, depths;
+    for (int v = 0; v < lines * channels; ++v)
+    {
+        y.part[v] = (phase + (linesOffset * t.lineShift[v % lines] + widthShift[v / lines])) + 1.0f;
+        depths.part[v] = depth[v / lines];
+    }
     // 1 <= y < 3 (phase and offsets are never negative): truncation by conversion.
     P shifted = y - toFloat(toInt(y));
-    if (t.leftChannel)
+    if (t.hasVoiceZero)
         shifted.part[0] = phase;
     const P sine = sinCosSmall<false>(shifted * 6.2831855f - 1.5707964f);
     const V delayTime = load<V>(t.delayTime + i);
-    const P swing = ((sine * load<V>(t.depth + i)) * 0.01f) * 0.2f;
+    const P swing = ((sine * depths) * 0.01f) * 0.2f;
     const P milliseconds = delayTime * swing + delayTime;
     return (milliseconds * 0.001f) * t.samplesPerSecond;
 }
 
-/** Where DelayRead's third-order read of every line from frame i on reads: the positions and
+/** Where DelayRead's third-order read of every voice from frame i on reads: the positions and
     fractions of the delays, the same arithmetic lane by lane. */
-template <class V, int lines>
-TOLVEN_LANES void locate(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> d,
+template <class V, int voices>
+TOLVEN_LANES void locate(const LinesTile& t, unsigned long i, VectorLanes::Pack<V, voices> d,
                          std::int32_t (*positions)[ChorusDSPKernel::tileFrames],
                          float (*fractions)[ChorusDSPKernel::tileFrames])
 {
     using namespace VectorLanes;
-    using P = Pack<V, lines>;
+    using P = Pack<V, voices>;
     P lo, hi;
-    for (int k = 0; k < lines; ++k)
+    for (int v = 0; v < voices; ++v)
     {
-        lo.part[k] = splat<V>(t.rings[k].lo);
-        hi.part[k] = splat<V>(t.rings[k].hi);
+        lo.part[v] = splat<V>(t.rings[v].lo);
+        hi.part[v] = splat<V>(t.rings[v].hi);
     }
     d = lesser(greater(d, lo), hi); // NaN reads at the shortest delay
     const auto whole = toInt(d);
     const P f = d - toFloat(whole);
-    for (int k = 0; k < lines; ++k)
+    for (int v = 0; v < voices; ++v)
     {
-        const IntLanes<V> q = positionsAt<V>(t.rings[k], i, whole.part[k]);
-        std::memcpy(positions[k] + i, &q, sizeof q);
-        store(fractions[k] + i, f.part[k]);
+        const IntLanes<V> q = positionsAt<V>(t.rings[v], i, whole.part[v]);
+        std::memcpy(positions[v] + i, &q, sizeof q);
+        store(fractions[v] + i, f.part[v]);
     }
 }
 
-/** The third-order reads of every line from frame i on, at the located positions. */
-template <class V, int lines, class Target>
-TOLVEN_LANES VectorLanes::Pack<V, lines> readAt(const ChannelTile& t, unsigned long i,
-                                                const std::int32_t (*positions)[ChorusDSPKernel::tileFrames],
-                                                const float (*fractions)[ChorusDSPKernel::tileFrames])
+/** The third-order reads of every voice from frame i on, at the located positions. */
+template <class V, int voices, class Target>
+TOLVEN_LANES VectorLanes::Pack<V, voices> readAt(const LinesTile& t, unsigned long i,
+                                                 const std::int32_t (*positions)[ChorusDSPKernel::tileFrames],
+                                                 const float (*fractions)[ChorusDSPKernel::tileFrames])
 {
     using namespace VectorLanes;
-    using P = Pack<V, lines>;
+    using P = Pack<V, voices>;
     P y0, y1, y2, y3, f;
-    for (int k = 0; k < lines; ++k)
+    for (int v = 0; v < voices; ++v)
     {
         IntLanes<V> q;
-        std::memcpy(&q, positions[k] + i, sizeof q);
-        neighboursAt<V, Target>(t.rings[k].x, t.rings[k].size, q, y0.part[k], y1.part[k], y2.part[k], y3.part[k]);
-        f.part[k] = load<V>(fractions[k] + i);
+        std::memcpy(&q, positions[v] + i, sizeof q);
+        neighboursAt<V, Target>(t.rings[v].x, t.rings[v].size, q, y0.part[v], y1.part[v], y2.part[v], y3.part[v]);
+        f.part[v] = load<V>(fractions[v] + i);
     }
     return DelayRead::interpolate(y0, y1, y2, y3, f);
 }
 
-/** Feedback into each line's ring; the saturated lines summed (line 0 first), scaled by
-    activeLines^-0.75 and mixed with the untouched input. The output is written last, so in and
-    out may be the same memory; only the tile's frames are read and written there. */
-template <class V, int lines>
-TOLVEN_LANES void finishFrames(const ChannelTile& t, unsigned long i, VectorLanes::Pack<V, lines> delayed)
+/** Feedback into each voice's ring; per channel the saturated lines summed (line 0 first),
+    scaled by activeLines^-0.75 and mixed with the untouched input. The output is written last,
+    so in and out may be the same memory; only the tile's frames are read and written there. */
+template <class V, int lines, int channels>
+TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes::Pack<V, lines * channels> delayed)
 {
     using namespace VectorLanes;
+    using P = Pack<V, lines * channels>;
     constexpr unsigned long lanes = laneCount<V>;
     const unsigned long valid = std::min(lanes, t.frames - i);
-    const Pack<V, lines> toLine = delayed * load<V>(t.feedback + i) + load<V>(t.input + i);
-    for (int k = 0; k < lines; ++k)
-        t.writers[k]->writeLanes(toLine.part[k], valid);
-    const Pack<V, lines> saturated = tanhRational(delayed);
-    V sum = saturated.part[0];
-    for (int k = 1; k < lines; ++k)
-        sum = sum + saturated.part[k];
-    if (t.destination == nullptr)
-        return;
-
-    V source {};
-    if (valid == lanes)
-        source = load<V>(t.source + i);
-    else
-        std::memcpy(&source, t.source + i, valid * sizeof(float));
+    const V feedback = load<V>(t.feedback + i);
+    P input;
+    for (int v = 0; v < lines * channels; ++v)
+        input.part[v] = load<V>(t.input[v / lines] + i);
+    const P toLine = delayed * feedback + input;
+    for (int v = 0; v < lines * channels; ++v)
+        t.writers[v]->writeLanes(toLine.part[v], valid);
+    const P saturated = tanhRational(delayed);
     const V dry = t.constantMix ? splat<V>(t.dry[0]) : load<V>(t.dry + i);
     const V wet = t.constantMix ? splat<V>(t.wet[0]) : load<V>(t.wet + i);
-    const V out = source * dry + (sum * t.compensation) * wet;
-    if (valid == lanes)
-        store(t.destination + i, out);
-    else
-        std::memcpy(t.destination + i, &out, valid * sizeof(float));
+    for (int c = 0; c < channels; ++c)
+    {
+        V sum = saturated.part[c * lines];
+        for (int j = 1; j < lines; ++j)
+            sum = sum + saturated.part[c * lines + j];
+        if (t.destination[c] == nullptr)
+            continue;
+        V source {};
+        if (valid == lanes)
+            source = load<V>(t.source[c] + i);
+        else
+            std::memcpy(&source, t.source[c] + i, valid * sizeof(float));
+        const V out = source * dry + (sum * t.compensation) * wet;
+        if (valid == lanes)
+            store(t.destination[c] + i, out);
+        else
+            std::memcpy(t.destination[c] + i, &out, valid * sizeof(float));
+    }
 }
 
-template <class V, int lines>
-TOLVEN_LANES VectorLanes::Pack<V, lines> loadLines(const float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i)
+template <class V, int voices>
+TOLVEN_LANES VectorLanes::Pack<V, voices> loadVoices(const float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i)
 {
-    VectorLanes::Pack<V, lines> r;
-    for (int k = 0; k < lines; ++k)
-        r.part[k] = load<V>(tile[k] + i);
+    VectorLanes::Pack<V, voices> r;
+    for (int v = 0; v < voices; ++v)
+        r.part[v] = load<V>(tile[v] + i);
     return r;
 }
 
-template <class V, int lines>
-TOLVEN_LANES void storeLines(float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i,
-                             const VectorLanes::Pack<V, lines>& values)
+template <class V, int voices>
+TOLVEN_LANES void storeVoices(float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i,
+                              const VectorLanes::Pack<V, voices>& values)
 {
-    for (int k = 0; k < lines; ++k)
-        store(tile[k] + i, values.part[k]);
+    for (int v = 0; v < voices; ++v)
+        store(tile[v] + i, values.part[v]);
 }
 
-/** The lines of one channel over one tile, all lines side by side, in three passes over the
-    tile's frames: LFO and delay times; reads; feedback and writes, saturation and mix. Each
-    pass is a short chain of dependent steps per group of frames, so that the processor works
-    on several groups at once. The tile is read before anything is written (it is at most 64
-    frames, every read reaches at least 129 samples back). */
-template <class V, int lines, class Target>
-TOLVEN_LANES void runChannelTile(const ChannelTile& t)
+/** Every voice over one tile, all side by side, in three passes over the tile's frames: LFO and
+    delay times; reads; feedback and writes, saturation and mix. Each pass is a short chain of
+    dependent steps per group of frames, so that the processor works on several groups at
+    once. The tile is read before anything is written (it is at most 129 frames, and every read
+    reaches at least 129 samples back). */
+template <class V, int lines, int channels, class Target>
+TOLVEN_LANES void runTile(const LinesTile& t)
 {
+    constexpr int voices = lines * channels;
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     constexpr unsigned long lanes = laneCount<V>;
-    alignas(64) float delayed[lines][tileFrames];
+    alignas(64) float delayed[voices][tileFrames];
     // Inline reads need every delay inside its ring (then every position wraps at most once);
     // any other ring (a very low sample rate) goes through its reader.
     bool inlineReads = true;
-    for (int k = 0; k < lines; ++k)
-        inlineReads = inlineReads && t.rings[k].x != nullptr && t.rings[k].size > 0
-                      && t.readers[k]->getMode() == DelayRead::thirdOrder
-                      && static_cast<float>(t.rings[k].size - 68) >= t.rings[k].lo;
+    for (int v = 0; v < voices; ++v)
+        inlineReads = inlineReads && t.rings[v].x != nullptr && t.rings[v].size > 0
+                      && t.readers[v]->getMode() == DelayRead::thirdOrder
+                      && static_cast<float>(t.rings[v].size - 68) >= t.rings[v].lo;
     if (inlineReads)
     {
-        alignas(64) std::int32_t positions[lines][tileFrames];
-        alignas(64) float fractions[lines][tileFrames];
+        alignas(64) std::int32_t positions[voices][tileFrames];
+        alignas(64) float fractions[voices][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            locate<V, lines>(t, i, delaysAt<V, lines>(t, i), positions, fractions);
+            locate<V, voices>(t, i, delaysAt<V, lines, channels>(t, i), positions, fractions);
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            storeLines<V, lines>(delayed, i, readAt<V, lines, Target>(t, i, positions, fractions));
-        for (int k = 0; k < lines; ++k)
-            t.readers[k]->skip(*t.writers[k], static_cast<int>(t.frames));
+            storeVoices<V, voices>(delayed, i, readAt<V, voices, Target>(t, i, positions, fractions));
+        for (int v = 0; v < voices; ++v)
+            t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
     }
     else
     {
-        alignas(64) float delays[lines][tileFrames] = {};
+        alignas(64) float delays[voices][tileFrames] = {};
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            storeLines<V, lines>(delays, i, delaysAt<V, lines>(t, i));
-        for (int k = 0; k < lines; ++k)
-            t.readers[k]->processSamples(delays[k], delayed[k], t.writers[k], static_cast<int>(t.frames));
+            storeVoices<V, voices>(delays, i, delaysAt<V, lines, channels>(t, i));
+        for (int v = 0; v < voices; ++v)
+            t.readers[v]->processSamples(delays[v], delayed[v], t.writers[v], static_cast<int>(t.frames));
     }
     for (unsigned long i = 0; i < t.frames; i += lanes)
-        finishFrames<V, lines>(t, i, loadLines<V, lines>(delayed, i));
+        finishFrames<V, lines, channels>(t, i, loadVoices<V, voices>(delayed, i));
 }
 
 /** Everything the lines of one call read and write. */
@@ -490,10 +529,10 @@ struct LinesJob
     const float* width = nullptr;
     const float* delayTime = nullptr;
     const float* feedback = nullptr;
-    const float* depth[2] = {};
-    const float* input[2] = {};
-    DelayRead* readers[2][ChorusDSPKernel::maxLines] = {};
-    DelayWrite* writers[2][ChorusDSPKernel::maxLines] = {};
+    const float* depth[ChorusDSPKernel::maxChannels] = {};
+    const float* input[ChorusDSPKernel::maxChannels] = {};
+    DelayRead* readers[ChorusDSPKernel::maxChannels][ChorusDSPKernel::maxLines] = {};
+    DelayWrite* writers[ChorusDSPKernel::maxChannels][ChorusDSPKernel::maxLines] = {};
     float samplesPerSecond = 0.0f;
     float* const* in = nullptr;
     float* const* out = nullptr;
@@ -503,60 +542,76 @@ struct LinesJob
     float compensation = 1.0f;
 };
 
-/** Every channel's lines, tile by tile. */
+template <class V, int channels, class Target>
+TOLVEN_LANES void runTileOf(int lines, const LinesTile& t)
+{
+    switch (lines)
+    {
+        case 1: runTile<V, 1, channels, Target>(t); break;
+        case 2: runTile<V, 2, channels, Target>(t); break;
+        case 3: runTile<V, 3, channels, Target>(t); break;
+        default: runTile<V, 4, channels, Target>(t); break;
+    }
+}
+
+/** Every line of every channel, tile by tile, the voices of both channels side by side. */
 template <class V, class Target>
 TOLVEN_LANES void runLines(const LinesJob& job)
 {
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
+    const int lines = job.activeLines;
+    const int passChannels = job.channels == 2 ? 2 : 1;
     for (unsigned long start = 0; start < job.frames; start += tileFrames)
     {
-        for (int c = 0; c < job.channels; ++c)
+        for (int firstChannel = 0; firstChannel < job.channels; firstChannel += passChannels)
         {
-            ChannelTile t;
+            LinesTile t;
             t.phases = job.phases + start;
             t.linesOffset = job.linesOffset + start;
             t.width = job.width + start;
             t.delayTime = job.delayTime + start;
-            t.depth = job.depth[c] + start;
             t.feedback = job.feedback + start;
-            t.input = job.input[c] + start;
-            t.stereoShift = static_cast<float>(c * 0.5);
-            t.leftChannel = c == 0;
+            t.hasVoiceZero = firstChannel == 0;
             t.samplesPerSecond = job.samplesPerSecond;
             t.frames = std::min(tileFrames, job.frames - start);
-            for (int j = 0; j < job.activeLines; ++j)
+            // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by DelayLinesOffset;
+            // StereoWidth moves the right channel by up to half a cycle.
+            for (int j = 0; j < lines; ++j)
+                t.lineShift[j] = static_cast<float>(j * 0.5 / lines);
+            for (int k = 0; k < passChannels; ++k)
             {
-                // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by
-                // DelayLinesOffset; StereoWidth moves the right channel by up to half a cycle.
-                t.lineShift[j] = static_cast<float>(j * 0.5 / job.activeLines);
-                DelayRead& reader = *job.readers[c][j];
-                DelayWrite& writer = *job.writers[c][j];
-                const float lo = reader.getMinDelay();
-                t.rings[j] = Ring { writer.getBuffer(), writer.getSize(), reader.getReadPos() - 64, lo,
-                                    std::max(lo, static_cast<float>(writer.getSize() - 68)) };
-                t.readers[j] = &reader;
-                t.writers[j] = &writer;
+                const int c = firstChannel + k;
+                t.depth[k] = job.depth[c] + start;
+                t.input[k] = job.input[c] + start;
+                t.stereoShift[k] = static_cast<float>(c * 0.5);
+                t.source[k] = job.in[c] + start;
+                t.destination[k] = job.out[c] != nullptr ? job.out[c] + start : nullptr;
+                for (int j = 0; j < lines; ++j)
+                {
+                    DelayRead& reader = *job.readers[c][j];
+                    DelayWrite& writer = *job.writers[c][j];
+                    const float lo = reader.getMinDelay();
+                    t.rings[k * lines + j] = Ring { writer.getBuffer(), writer.getSize(), reader.getReadPos() - 64,
+                                                    lo, std::max(lo, static_cast<float>(writer.getSize() - 68)) };
+                    t.readers[k * lines + j] = &reader;
+                    t.writers[k * lines + j] = &writer;
+                }
             }
-            t.source = job.in[c] + start;
-            t.destination = job.out[c] != nullptr ? job.out[c] + start : nullptr;
             t.dry = job.constantMix ? job.dry : job.dry + start;
             t.wet = job.constantMix ? job.wet : job.wet + start;
             t.constantMix = job.constantMix;
             t.compensation = job.compensation;
-            switch (job.activeLines)
-            {
-                case 1: runChannelTile<V, 1, Target>(t); break;
-                case 2: runChannelTile<V, 2, Target>(t); break;
-                case 3: runChannelTile<V, 3, Target>(t); break;
-                default: runChannelTile<V, 4, Target>(t); break;
-            }
+            if (passChannels == 2)
+                runTileOf<V, 2, Target>(lines, t);
+            else
+                runTileOf<V, 1, Target>(lines, t);
         }
     }
 }
 
 void runLinesBaseline(const LinesJob& job)
 {
-    runLines<Lanes8, PortableTarget>(job);
+    runLines<Lanes4, PortableTarget>(job);
 }
 
 #if TOLVEN_DSP_DISPATCH
