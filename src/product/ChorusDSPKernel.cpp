@@ -476,18 +476,17 @@ TOLVEN_LANES void storeVoices(float (*tile)[ChorusDSPKernel::tileFrames], unsign
         store(tile[v] + i, values.part[v]);
 }
 
-/** Every voice over one tile, all side by side, in three passes over the tile's frames: LFO and
-    delay times; reads; feedback and writes, saturation and mix. Each pass is a short chain of
+/** Every voice over one tile, all side by side, in two passes over the tile's frames: LFO and
+    delay times; reads, feedback and writes, saturation and mix. Each pass is a short chain of
     dependent steps per group of frames, so that the processor works on several groups at
-    once. The tile is read before anything is written (it is at most 129 frames, and every read
-    reaches at least 129 samples back). */
+    once. Writing a group right after reading it is safe: every read reaches at least 129
+    samples back. */
 template <class V, int lines, int channels, class Target>
 TOLVEN_LANES void runTile(const LinesTile& t)
 {
     constexpr int voices = lines * channels;
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     constexpr unsigned long lanes = laneCount<V>;
-    alignas(64) float delayed[voices][tileFrames];
     // Inline reads need every delay inside its ring (then every position wraps at most once);
     // any other ring (a very low sample rate) goes through its reader.
     bool inlineReads = true;
@@ -502,20 +501,28 @@ TOLVEN_LANES void runTile(const LinesTile& t)
         for (unsigned long i = 0; i < t.frames; i += lanes)
             locate<V, voices>(t, i, delaysAt<V, lines, channels>(t, i), positions, fractions);
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            storeVoices<V, voices>(delayed, i, readAt<V, voices, Target>(t, i, positions, fractions));
+            finishFrames<V, lines, channels>(t, i, readAt<V, voices, Target>(t, i, positions, fractions));
         for (int v = 0; v < voices; ++v)
             t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
     }
     else
     {
+        // A ring shorter than the delay: runs of 64 frames, each read whole before it is
+        // written, as the generic delay line does.
         alignas(64) float delays[voices][tileFrames] = {};
-        for (unsigned long i = 0; i < t.frames; i += lanes)
-            storeVoices<V, voices>(delays, i, delaysAt<V, lines, channels>(t, i));
-        for (int v = 0; v < voices; ++v)
-            t.readers[v]->processSamples(delays[v], delayed[v], t.writers[v], static_cast<int>(t.frames));
+        alignas(64) float delayed[voices][tileFrames] = {};
+        for (unsigned long run = 0; run < t.frames; run += ChorusDSPKernel::subBlockSize)
+        {
+            const unsigned long end = std::min(t.frames, run + ChorusDSPKernel::subBlockSize);
+            for (unsigned long i = run; i < end; i += lanes)
+                storeVoices<V, voices>(delays, i, delaysAt<V, lines, channels>(t, i));
+            for (int v = 0; v < voices; ++v)
+                t.readers[v]->processSamples(delays[v] + run, delayed[v] + run, t.writers[v],
+                                             static_cast<int>(end - run));
+            for (unsigned long i = run; i < end; i += lanes)
+                finishFrames<V, lines, channels>(t, i, loadVoices<V, voices>(delayed, i));
+        }
     }
-    for (unsigned long i = 0; i < t.frames; i += lanes)
-        finishFrames<V, lines, channels>(t, i, loadVoices<V, voices>(delayed, i));
 }
 
 /** Everything the lines of one call read and write. */

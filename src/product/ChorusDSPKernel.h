@@ -47,9 +47,11 @@ public:
     static constexpr int maxLines = 4;
     static constexpr int maxChannels = 2;
     static constexpr unsigned long maxFrames = 4096;
-    /** Frames of one pass of every line (at most 129: a line reads its whole tile before it
-        writes it, and the shortest delay reaches 129 samples back). */
+    /** Frames of one pass of every line. */
     static constexpr unsigned long tileFrames = 128;
+    /** Frames a line reads before it writes them when its ring is shorter than its delay (a very
+        low sample rate). */
+    static constexpr unsigned long subBlockSize = 64;
 
     ChorusDSPKernel();
     ~ChorusDSPKernel() override;
