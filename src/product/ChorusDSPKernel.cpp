@@ -330,6 +330,9 @@ struct LinesTile
     Ring rings[voiceCount];
     DelayRead* readers[voiceCount] = {};
     DelayWrite* writers[voiceCount] = {};
+    /** Where each voice's tile goes in its ring when it fits before the ring's end (then the
+        groups of frames are stored there directly), else null. */
+    float* runs[voiceCount] = {};
     /** The host's channels (a null destination is not written). */
     const float* source[ChorusDSPKernel::maxChannels] = {};
     float* destination[ChorusDSPKernel::maxChannels] = {};
@@ -435,7 +438,17 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
         input.part[v] = load<V>(t.input[v / lines] + i);
     const P toLine = delayed * feedback + input;
     for (int v = 0; v < lines * channels; ++v)
-        t.writers[v]->writeLanes(toLine.part[v], valid);
+    {
+        if (t.runs[v] == nullptr)
+            t.writers[v]->writeLanes(toLine.part[v], valid);
+        else if (valid == lanes)
+            store(t.runs[v] + i, VectorLanes::finiteOrZero(toLine.part[v]));
+        else
+        {
+            const V finite = VectorLanes::finiteOrZero(toLine.part[v]);
+            std::memcpy(t.runs[v] + i, &finite, valid * sizeof(float));
+        }
+    }
     const P saturated = tanhRational(delayed);
     const V dry = t.constantMix ? splat<V>(t.dry[0]) : load<V>(t.dry + i);
     const V wet = t.constantMix ? splat<V>(t.wet[0]) : load<V>(t.wet + i);
@@ -500,10 +513,17 @@ TOLVEN_LANES void runTile(const LinesTile& t)
         alignas(64) float fractions[voices][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
             locate<V, voices>(t, i, delaysAt<V, lines, channels>(t, i), positions, fractions);
-        for (unsigned long i = 0; i < t.frames; i += lanes)
-            finishFrames<V, lines, channels>(t, i, readAt<V, voices, Target>(t, i, positions, fractions));
+        LinesTile direct = t;
         for (int v = 0; v < voices; ++v)
+            direct.runs[v] = t.writers[v]->runOf(t.frames);
+        for (unsigned long i = 0; i < t.frames; i += lanes)
+            finishFrames<V, lines, channels>(direct, i, readAt<V, voices, Target>(t, i, positions, fractions));
+        for (int v = 0; v < voices; ++v)
+        {
             t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
+            if (direct.runs[v] != nullptr)
+                t.writers[v]->advance(t.frames);
+        }
     }
     else
     {

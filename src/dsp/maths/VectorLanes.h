@@ -100,6 +100,13 @@ TOLVEN_LANES FloatLanes<U> floatsOf(U bits)
     return (FloatLanes<U>) bits;
 }
 
+/** x where it is finite, 0 elsewhere. */
+template <class V>
+TOLVEN_LANES V finiteOrZero(V x)
+{
+    return select(floatsOf(bitsOf(x) & 0x7fffffffu) <= 3.40282347e38f, x, V {});
+}
+
 /** Truncation toward zero (x within the int range). */
 template <class V>
 TOLVEN_LANES IntLanes<V> toInt(V x)
