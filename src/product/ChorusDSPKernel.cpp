@@ -472,23 +472,6 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
     }
 }
 
-template <class V, int voices>
-TOLVEN_LANES VectorLanes::Pack<V, voices> loadVoices(const float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i)
-{
-    VectorLanes::Pack<V, voices> r;
-    for (int v = 0; v < voices; ++v)
-        r.part[v] = load<V>(tile[v] + i);
-    return r;
-}
-
-template <class V, int voices>
-TOLVEN_LANES void storeVoices(float (*tile)[ChorusDSPKernel::tileFrames], unsigned long i,
-                              const VectorLanes::Pack<V, voices>& values)
-{
-    for (int v = 0; v < voices; ++v)
-        store(tile[v] + i, values.part[v]);
-}
-
 /** Every voice over one tile, all side by side, in two passes over the tile's frames: LFO and
     delay times; reads, feedback and writes, saturation and mix. Each pass is a short chain of
     dependent steps per group of frames, so that the processor works on several groups at
@@ -529,18 +512,27 @@ TOLVEN_LANES void runTile(const LinesTile& t)
     {
         // A ring shorter than the delay: runs of 64 frames, each read whole before it is
         // written, as the generic delay line does.
-        alignas(64) float delays[voices][tileFrames] = {};
-        alignas(64) float delayed[voices][tileFrames] = {};
-        for (unsigned long run = 0; run < t.frames; run += ChorusDSPKernel::subBlockSize)
+        constexpr unsigned long runFrames = ChorusDSPKernel::subBlockSize;
+        alignas(64) float delays[voices][runFrames] = {};
+        alignas(64) float delayed[voices][runFrames] = {};
+        for (unsigned long run = 0; run < t.frames; run += runFrames)
         {
-            const unsigned long end = std::min(t.frames, run + ChorusDSPKernel::subBlockSize);
+            const unsigned long end = std::min(t.frames, run + runFrames);
             for (unsigned long i = run; i < end; i += lanes)
-                storeVoices<V, voices>(delays, i, delaysAt<V, lines, channels>(t, i));
+            {
+                const VectorLanes::Pack<V, voices> d = delaysAt<V, lines, channels>(t, i);
+                for (int v = 0; v < voices; ++v)
+                    store(delays[v] + (i - run), d.part[v]);
+            }
             for (int v = 0; v < voices; ++v)
-                t.readers[v]->processSamples(delays[v] + run, delayed[v] + run, t.writers[v],
-                                             static_cast<int>(end - run));
+                t.readers[v]->processSamples(delays[v], delayed[v], t.writers[v], static_cast<int>(end - run));
             for (unsigned long i = run; i < end; i += lanes)
-                finishFrames<V, lines, channels>(t, i, loadVoices<V, voices>(delayed, i));
+            {
+                VectorLanes::Pack<V, voices> d;
+                for (int v = 0; v < voices; ++v)
+                    d.part[v] = load<V>(delayed[v] + (i - run));
+                finishFrames<V, lines, channels>(t, i, d);
+            }
         }
     }
 }

@@ -47,7 +47,8 @@ public:
     static constexpr int maxLines = 4;
     static constexpr int maxChannels = 2;
     static constexpr unsigned long maxFrames = 4096;
-    /** Frames of one pass of every line. */
+    /** Frames of one pass of every line: at most 129, so that every sample a tile reads (at
+        least 129 behind) was written, mirror included, before the tile began. */
     static constexpr unsigned long tileFrames = 128;
     /** Frames a line reads before it writes them when its ring is shorter than its delay (a very
         low sample rate). */
