@@ -233,6 +233,19 @@ struct PortableTarget
         return allLanes(v == v[0]);
     }
 
+    /** Truncation toward zero of values from 0 up to 2^31. */
+    template <class V>
+    static V truncate(V x)
+    {
+        return VectorLanes::toFloat(VectorLanes::toInt(x));
+    }
+
+    template <class V>
+    static V finiteOrZero(V x)
+    {
+        return VectorLanes::finiteOrZero(x);
+    }
+
     template <class V>
     static void gather(const float* x, int, VectorLanes::IntLanes<V> q, V& y0, V& y1, V& y2, V& y3)
     {
@@ -249,6 +262,16 @@ struct Avx2Target
     {
         const __m256i all = _mm256_cmpeq_epi32(reinterpret_cast<__m256i>(v), _mm256_set1_epi32(v[0]));
         return _mm256_movemask_epi8(all) == -1;
+    }
+
+    __attribute__((target("avx2"))) static Lanes8 truncate(Lanes8 x)
+    {
+        return reinterpret_cast<Lanes8>(_mm256_round_ps(reinterpret_cast<__m256>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    }
+
+    __attribute__((target("avx2"))) static Lanes8 finiteOrZero(Lanes8 x)
+    {
+        return VectorLanes::finiteOrZero(x);
     }
 
     __attribute__((target("avx2"))) static void gather(const float* x, int size, VectorLanes::IntLanes<Lanes8> q,
@@ -278,6 +301,20 @@ struct Avx512Target
     __attribute__((target("arch=x86-64-v4"))) static bool allEqual(VectorLanes::IntLanes<Lanes16> v)
     {
         return _mm512_cmpeq_epi32_mask(reinterpret_cast<__m512i>(v), _mm512_set1_epi32(v[0])) == 0xFFFF;
+    }
+
+    __attribute__((target("arch=x86-64-v4"))) static Lanes16 truncate(Lanes16 x)
+    {
+        const __m512 v = reinterpret_cast<__m512>(x);
+        return reinterpret_cast<Lanes16>(
+            _mm512_mask_roundscale_ps(v, static_cast<__mmask16>(0xFFFF), v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    }
+
+    /** One class test for NaN and both infinities, then a zeroing move. */
+    __attribute__((target("arch=x86-64-v4"))) static Lanes16 finiteOrZero(Lanes16 x)
+    {
+        const __m512 v = reinterpret_cast<__m512>(x);
+        return reinterpret_cast<Lanes16>(_mm512_maskz_mov_ps(static_cast<__mmask16>(~_mm512_fpclass_ps_mask(v, 0x99)), v));
     }
 
     __attribute__((target("arch=x86-64-v4"))) static void gather(const float* x, int size,
@@ -346,7 +383,7 @@ struct LinesTile
 /** The delays in samples of every voice from frame i on: the LFO voice of the line (the shared
     phase shifted by the line's offset, as a sine from -1 to 1), DelayTime x (1 + 0.2 x depth /
     100 x sine). */
-template <class V, int lines, int channels>
+template <class V, int lines, int channels, class Target>
 TOLVEN_LANES VectorLanes::Pack<V, lines * channels> delaysAt(const LinesTile& t, unsigned long i)
 {
     using namespace VectorLanes;
@@ -366,8 +403,10 @@ TOLVEN_LANES VectorLanes::Pack<V, lines * channels> delaysAt(const LinesTile& t,
         y.part[v] = (phase + (linesOffset * t.lineShift[v % lines] + widthShift[v / lines])) + 1.0f;
         depths.part[v] = depth[v / lines];
     }
-    // 1 <= y < 3 (phase and offsets are never negative): truncation by conversion.
-    P shifted = y - toFloat(toInt(y));
+    // 1 <= y < 3 (phase and offsets are never negative).
+    P shifted;
+    for (int v = 0; v < lines * channels; ++v)
+        shifted.part[v] = y.part[v] - Target::truncate(y.part[v]);
     if (t.hasVoiceZero)
         shifted.part[0] = phase;
     const P sine = sinCosSmall<false>(shifted * 6.2831855f - 1.5707964f);
@@ -425,7 +464,7 @@ TOLVEN_LANES VectorLanes::Pack<V, voices> readAt(const LinesTile& t, unsigned lo
 /** Feedback into each voice's ring; per channel the saturated lines summed (line 0 first),
     scaled by activeLines^-0.75 and mixed with the untouched input. The output is written last,
     so in and out may be the same memory; only the tile's frames are read and written there. */
-template <class V, int lines, int channels>
+template <class V, int lines, int channels, class Target>
 TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes::Pack<V, lines * channels> delayed)
 {
     using namespace VectorLanes;
@@ -442,10 +481,10 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
         if (t.runs[v] == nullptr)
             t.writers[v]->writeLanes(toLine.part[v], valid);
         else if (valid == lanes)
-            store(t.runs[v] + i, VectorLanes::finiteOrZero(toLine.part[v]));
+            store(t.runs[v] + i, Target::finiteOrZero(toLine.part[v]));
         else
         {
-            const V finite = VectorLanes::finiteOrZero(toLine.part[v]);
+            const V finite = Target::finiteOrZero(toLine.part[v]);
             std::memcpy(t.runs[v] + i, &finite, valid * sizeof(float));
         }
     }
@@ -495,12 +534,12 @@ TOLVEN_LANES void runTile(const LinesTile& t)
         alignas(64) std::int32_t positions[voices][tileFrames];
         alignas(64) float fractions[voices][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            locate<V, voices>(t, i, delaysAt<V, lines, channels>(t, i), positions, fractions);
+            locate<V, voices>(t, i, delaysAt<V, lines, channels, Target>(t, i), positions, fractions);
         LinesTile direct = t;
         for (int v = 0; v < voices; ++v)
             direct.runs[v] = t.writers[v]->runOf(t.frames);
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            finishFrames<V, lines, channels>(direct, i, readAt<V, voices, Target>(t, i, positions, fractions));
+            finishFrames<V, lines, channels, Target>(direct, i, readAt<V, voices, Target>(t, i, positions, fractions));
         for (int v = 0; v < voices; ++v)
         {
             t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
@@ -520,7 +559,7 @@ TOLVEN_LANES void runTile(const LinesTile& t)
             const unsigned long end = std::min(t.frames, run + runFrames);
             for (unsigned long i = run; i < end; i += lanes)
             {
-                const VectorLanes::Pack<V, voices> d = delaysAt<V, lines, channels>(t, i);
+                const VectorLanes::Pack<V, voices> d = delaysAt<V, lines, channels, Target>(t, i);
                 for (int v = 0; v < voices; ++v)
                     store(delays[v] + (i - run), d.part[v]);
             }
@@ -531,7 +570,7 @@ TOLVEN_LANES void runTile(const LinesTile& t)
                 VectorLanes::Pack<V, voices> d;
                 for (int v = 0; v < voices; ++v)
                     d.part[v] = load<V>(delayed[v] + (i - run));
-                finishFrames<V, lines, channels>(t, i, d);
+                finishFrames<V, lines, channels, Target>(t, i, d);
             }
         }
     }

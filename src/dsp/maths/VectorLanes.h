@@ -262,7 +262,7 @@ TOLVEN_LANES V sinCosPolynomials(V r, U quadrant)
     const V c = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z
                 + 1.0f;
     const V y = select((quadrant & 1u) != 0u, c, s);
-    return floatsOf(bitsOf(y) ^ ((quadrant & 2u) << 30));
+    return floatsOf(bitsOf(y) ^ ((quadrant << 30) & 0x80000000u));
 }
 
 /** Sine (or cosine) of arguments within +-1024: the nearest multiple j of pi/2 taken away in
