@@ -223,10 +223,20 @@ TOLVEN_LANES void neighboursAt(const float* x, int size, VectorLanes::IntLanes<V
     }
 }
 
+struct LinesTile;
+template <class V, int lines, int channels, class Target>
+void runTile(const LinesTile& t);
+
 /** The parts of the line loop that differ between instruction sets: whether every lane holds the
     same value, and the neighbours of scattered positions. This one is portable. */
 struct PortableTarget
 {
+    template <int lines, int channels>
+    __attribute__((noinline, flatten)) static void tile(const LinesTile& t)
+    {
+        runTile<Lanes4, lines, channels, PortableTarget>(t);
+    }
+
     template <class I>
     static bool allEqual(I v)
     {
@@ -258,6 +268,12 @@ struct PortableTarget
     built for AVX2 inlines it, and only that copy may.) */
 struct Avx2Target
 {
+    template <int lines, int channels>
+    __attribute__((noinline, flatten, target("avx2"))) static void tile(const LinesTile& t)
+    {
+        runTile<Lanes8, lines, channels, Avx2Target>(t);
+    }
+
     __attribute__((target("avx2"))) static bool allEqual(VectorLanes::IntLanes<Lanes8> v)
     {
         const __m256i all = _mm256_cmpeq_epi32(reinterpret_cast<__m256i>(v), _mm256_set1_epi32(v[0]));
@@ -285,6 +301,12 @@ struct Avx2Target
     of each other come from two loads and four two-register permutes. */
 struct Avx512Target
 {
+    template <int lines, int channels>
+    __attribute__((noinline, flatten, target("arch=x86-64-v4"))) static void tile(const LinesTile& t)
+    {
+        runTile<Lanes16, lines, channels, Avx512Target>(t);
+    }
+
     template <class Pick>
     __attribute__((target("arch=x86-64-v4"))) static int reduce(VectorLanes::IntLanes<Lanes16> v, Pick pick)
     {
@@ -605,10 +627,10 @@ TOLVEN_LANES void runTileOf(int lines, const LinesTile& t)
 {
     switch (lines)
     {
-        case 1: runTile<V, 1, channels, Target>(t); break;
-        case 2: runTile<V, 2, channels, Target>(t); break;
-        case 3: runTile<V, 3, channels, Target>(t); break;
-        default: runTile<V, 4, channels, Target>(t); break;
+        case 1: Target::template tile<1, channels>(t); break;
+        case 2: Target::template tile<2, channels>(t); break;
+        case 3: Target::template tile<3, channels>(t); break;
+        default: Target::template tile<4, channels>(t); break;
     }
 }
 
