@@ -285,13 +285,14 @@ int main(int argc, char** argv)
     }
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    // Repetitions interleaved at random unless the command line says otherwise (later
-    // arguments win).
+    // Many short repetitions interleaved at random, unless the command line says otherwise
+    // (later arguments win): a busy spell of the machine then falls on every case alike.
     std::vector<char*> arguments { argv[0] };
-    std::string repetitions = "--benchmark_repetitions=9";
+    std::string repetitions = "--benchmark_repetitions=30";
+    std::string minimumTime = "--benchmark_min_time=0.05";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    arguments.insert(arguments.end(), { repetitions.data(), interleaving.data(), aggregates.data() });
+    arguments.insert(arguments.end(), { repetitions.data(), minimumTime.data(), interleaving.data(), aggregates.data() });
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());

@@ -47,8 +47,9 @@ public:
     static constexpr int maxLines = 4;
     static constexpr int maxChannels = 2;
     static constexpr unsigned long maxFrames = 4096;
-    /** Frames of one pass of every line: at most 129, so that every sample a tile reads (at
-        least 129 behind) was written, mirror included, before the tile began. */
+    /** Frames of one pass of every line: at most 129, so that every position a tile reads lies
+        within one wrap of its ring, and every sample it reads (at least 129 behind) was
+        written, mirror included, before the tile began. */
     static constexpr unsigned long tileFrames = 128;
     /** Frames a line reads before it writes them when its ring is shorter than its delay (a very
         low sample rate). */
