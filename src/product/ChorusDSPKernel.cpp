@@ -76,12 +76,6 @@ TOLVEN_LANES void store(float* p, V v)
 }
 
 template <class V>
-TOLVEN_LANES V splat(float v)
-{
-    return V {} + v;
-}
-
-template <class V>
 TOLVEN_LANES VectorLanes::IntLanes<V> laneIndex()
 {
     if constexpr (laneCount<V> == 16)
@@ -511,8 +505,8 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
         }
     }
     const P saturated = tanhRational(delayed);
-    const V dry = t.constantMix ? splat<V>(t.dry[0]) : load<V>(t.dry + i);
-    const V wet = t.constantMix ? splat<V>(t.wet[0]) : load<V>(t.wet + i);
+    const V dry = t.constantMix ? VectorLanes::splat<V>(t.dry[0]) : load<V>(t.dry + i);
+    const V wet = t.constantMix ? VectorLanes::splat<V>(t.wet[0]) : load<V>(t.wet + i);
     for (int c = 0; c < channels; ++c)
     {
         V sum = saturated.part[c * lines];
@@ -622,21 +616,10 @@ struct LinesJob
     float compensation = 1.0f;
 };
 
-template <class V, int channels, class Target>
-TOLVEN_LANES void runTileOf(int lines, const LinesTile& t)
-{
-    switch (lines)
-    {
-        case 1: Target::template tile<1, channels>(t); break;
-        case 2: Target::template tile<2, channels>(t); break;
-        case 3: Target::template tile<3, channels>(t); break;
-        default: Target::template tile<4, channels>(t); break;
-    }
-}
-
-/** Every line of every channel, tile by tile, the voices of both channels side by side. */
-template <class V, class Target>
-TOLVEN_LANES void runLines(const LinesJob& job)
+/** Every line of every channel, tile by tile, the voices of both channels side by side; the
+    tiles run in the instruction set's own copy of the tile loop. */
+template <class Target>
+void runLines(const LinesJob& job)
 {
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     const int lines = job.activeLines;
@@ -681,42 +664,31 @@ TOLVEN_LANES void runLines(const LinesJob& job)
             t.wet = job.constantMix ? job.wet : job.wet + start;
             t.constantMix = job.constantMix;
             t.compensation = job.compensation;
-            if (passChannels == 2)
-                runTileOf<V, 2, Target>(lines, t);
-            else
-                runTileOf<V, 1, Target>(lines, t);
+            switch (lines * 2 + passChannels - 1)
+            {
+                case 2: Target::template tile<1, 1>(t); break;
+                case 3: Target::template tile<1, 2>(t); break;
+                case 4: Target::template tile<2, 1>(t); break;
+                case 5: Target::template tile<2, 2>(t); break;
+                case 6: Target::template tile<3, 1>(t); break;
+                case 7: Target::template tile<3, 2>(t); break;
+                case 8: Target::template tile<4, 1>(t); break;
+                default: Target::template tile<4, 2>(t); break;
+            }
         }
     }
 }
-
-void runLinesBaseline(const LinesJob& job)
-{
-    runLines<Lanes4, PortableTarget>(job);
-}
-
-#if TOLVEN_DSP_DISPATCH
-// Flattened, so that the instruction-set parts are inlined too.
-__attribute__((target("arch=x86-64-v4"), flatten)) void runLinesAvx512(const LinesJob& job)
-{
-    runLines<Lanes16, Avx512Target>(job);
-}
-
-__attribute__((target("avx2"), flatten)) void runLinesAvx2(const LinesJob& job)
-{
-    runLines<Lanes8, Avx2Target>(job);
-}
-#endif
 
 // Chosen once at load time (no cost or lock on the audio thread).
 void (*const runLinesHere)(const LinesJob&) = [] {
 #if TOLVEN_DSP_DISPATCH
     __builtin_cpu_init();
     if (__builtin_cpu_supports("x86-64-v4"))
-        return runLinesAvx512;
+        return runLines<Avx512Target>;
     if (__builtin_cpu_supports("avx2"))
-        return runLinesAvx2;
+        return runLines<Avx2Target>;
 #endif
-    return runLinesBaseline;
+    return runLines<PortableTarget>;
 }();
 } // namespace
 
