@@ -30,6 +30,13 @@ class DryWet;
     activation, setBuffers() and process() per block. At most 2 channels; blocks of any
     length (longer than 4096 frames are cut into runs of 4096).
 
+    The lines of both channels run side by side, a tile of frames at a time, in vectors of
+    consecutive frames (16 with AVX-512, 8 with AVX2, 4 with SSE2, the copy chosen once at
+    load time): the LFO voices' sines, delay times and third-order reads compute exactly
+    what the library's LFO and delay reader give (the same operations in the same order,
+    without fused multiply-adds, so on every machine alike); the saturation is a rational
+    tanh within 6e-7 of the vector maths' tanh.
+
     Threads
     - process, setup: the audio thread (setup while the audio is stopped).
     - setParameter/startRamp, requestClear, randomize: any thread (DSPKernel hands them over).
