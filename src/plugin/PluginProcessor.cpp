@@ -334,15 +334,20 @@ void PluginProcessor::checkOutMidiEvents(juce::MidiBuffer&)
 
 void PluginProcessor::parameterChanged(const juce::String& id, float value)
 {
+    // This runs on the audio thread for host automation, many times per block. The tree
+    // passes its parameter's own ID, whose text is the slot's: comparing addresses finds it
+    // without comparing any text; only an ID from elsewhere takes the text comparison.
+    const auto* text = id.getCharPointer().getAddress();
+    size_t match = parameterSlots.size();
+    for (size_t index = 0; index < parameterSlots.size() && match == parameterSlots.size(); ++index)
+        if (const auto* host = parameterSlots[index].host; host != nullptr && host->paramID.getCharPointer().getAddress() == text)
+            match = index;
     // The tree's parameter IDs are unique, so the search ends at the first match.
-    for (auto* p : kernel->getParameters()->dspParameters)
-    {
-        if (id == p->name.c_str())
-        {
-            kernel->setParameter(static_cast<unsigned long>(p->id), value);
-            break;
-        }
-    }
+    for (size_t index = 0; index < parameterSlots.size() && match == parameterSlots.size(); ++index)
+        if (const auto* host = parameterSlots[index].host; host != nullptr && host->paramID == id)
+            match = index;
+    if (match < parameterSlots.size())
+        kernel->setParameter(static_cast<unsigned long>(match), value);
 
     presetManager->parameterHasChanged();
 }

@@ -9,6 +9,8 @@
 
 class BiquadFilter;
 class DelayLine;
+class DelayRead;
+class DelayWrite;
 class Lfo;
 class ParameterBufferList;
 namespace TolvenDSP
@@ -28,6 +30,13 @@ class DryWet;
     activation, setBuffers() and process() per block. At most 2 channels; blocks of any
     length (longer than 4096 frames are cut into runs of 4096).
 
+    The lines of both channels run side by side, a tile of frames at a time, in vectors of
+    consecutive frames (16 with AVX-512, 8 with AVX2, 4 with SSE2, the copy chosen once at
+    load time): the LFO voices' sines, delay times and third-order reads compute exactly
+    what the library's LFO and delay reader give (the same operations in the same order,
+    without fused multiply-adds, so on every machine alike); the saturation is a rational
+    tanh within 6e-7 of the vector maths' tanh.
+
     Threads
     - process, setup: the audio thread (setup while the audio is stopped).
     - setParameter/startRamp, requestClear, randomize: any thread (DSPKernel hands them over).
@@ -45,6 +54,12 @@ public:
     static constexpr int maxLines = 4;
     static constexpr int maxChannels = 2;
     static constexpr unsigned long maxFrames = 4096;
+    /** Frames of one pass of every line: at most 129, so that every position a tile reads lies
+        within one wrap of its ring, and every sample it reads (at least 129 behind) was
+        written, mirror included, before the tile began. */
+    static constexpr unsigned long tileFrames = 128;
+    /** Frames a line reads before it writes them when its ring is shorter than its delay (a very
+        low sample rate). */
     static constexpr unsigned long subBlockSize = 64;
 
     ChorusDSPKernel();
@@ -78,12 +93,7 @@ private:
     void processRun(float* const* in, float* const* out, int channelCount, unsigned long n, unsigned long offset,
                     long bus);
     void prepareInput(float* const* in, int channelCount, unsigned long n);
-    void prepareDelayTimes(int channelCount, unsigned long n);
-    void runDelayLines(int channelCount, unsigned long n);
-    void mixOutput(float* const* in, float* const* out, int channelCount, unsigned long n);
-
-    float* lineSignal(int channel, int line) { return lineBuffers[static_cast<size_t>(channel + 2 * line)]; }
-    float* lineDelay(int channel, int line) { return lineBuffers[static_cast<size_t>(8 + channel + 2 * line)]; }
+    void processLines(float* const* in, float* const* out, int channelCount, unsigned long n);
 
     /** Owned; per-block parameter blocks by id. */
     std::unique_ptr<ParameterBufferList> bufferList;
@@ -94,8 +104,6 @@ private:
 
     std::vector<float> storage;
     float* inputCopies[maxChannels] = {};
-    float* lineBuffers[16] = {};
-    float* phaseBuffer = nullptr;
     float* gainFactors = nullptr;
 
     // Immediate values: written by updateParameter on whichever thread delivers them, read

@@ -191,6 +191,26 @@ TEST(ChorusDSPKernel, BlockSizesAndInPlaceProcessingGiveTheSameOutput)
     expectIdentical(ChorusTestRig(48000.0, settings).run(in, 512, true), reference);
 }
 
+// Below about 1.8 kHz a 38 ms ring is shorter than the shortest delay of 129 samples, so the
+// reads wrap onto recent samples: each run of 64 frames (counted from the block's start) is
+// read whole before it is written, so blocks cut at multiples of 64 give the same output, and
+// any block size a finite one.
+TEST(ChorusDSPKernel, RingsShorterThanTheDelayKeepTheirRunOrder)
+{
+    const Stereo in = ChorusTestRig::noise(6000);
+    const std::vector<std::pair<unsigned long, float>> settings { { Id::Feedback, 0.9f }, { Id::ModulationRate, 3.3f } };
+    for (double rate : { 1000.0, 1700.0 })
+    {
+        SCOPED_TRACE(rate);
+        const Stereo reference = ChorusTestRig(rate, settings).run(in, 4096);
+        for (unsigned long block : { 64ul, 512ul })
+            expectIdentical(ChorusTestRig(rate, settings).run(in, block), reference);
+        for (const auto& channel : ChorusTestRig(rate, settings).run(in, 100))
+            for (float x : channel)
+                ASSERT_TRUE(std::isfinite(x));
+    }
+}
+
 TEST(ChorusDSPKernel, EmptyCallsChangeNothing)
 {
     const Stereo in = ChorusTestRig::noise(8192);

@@ -29,19 +29,11 @@ inline float limitedDelay(float d, float lo, float hi)
     return d >= lo ? (d <= hi ? d : hi) : lo;
 }
 
-/** The Lagrange formula at fraction f over the neighbours x[q - 3] .. x[q], evaluated in a
-    fixed order (the eight-lane path below computes exactly the same). */
+/** The Lagrange formula at fraction f over the neighbours x[q - 3] .. x[q] (the eight-lane
+    path below computes exactly the same). */
 inline float thirdOrderAt(const float* x, int q, float f)
 {
-    const float a = f * -0.1666667f + 0.1666667f;
-    const float y0 = x[q];
-    const float y1 = x[q - 1];
-    const float y2 = x[q - 2];
-    const float y3 = x[q - 3];
-    const float d21 = y2 - y1;
-    const float c = (2.0f * y0 - 3.0f * y1) + y3;
-    const float e = (y3 - y0) - 3.0f * d21;
-    return y1 + f * (d21 - a * (c + f * e));
+    return DelayRead::interpolate(x[q], x[q - 1], x[q - 2], x[q - 3], f);
 }
 
 /** One third-order read with the ring position wrapped once. */
@@ -161,6 +153,15 @@ void DelayRead::processSamples(const float* delaySamples, float* out, const Dela
         readRun(delaySamples + done, out + done, *writer, run);
         done += run;
     }
+}
+
+void DelayRead::skip(const DelayWrite& writer, int n)
+{
+    const int size = writer.getSize();
+    if (size <= 0)
+        return;
+    const int moved = readPos + n;
+    readPos = moved >= 0 && moved < 2 * size ? (moved >= size ? moved - size : moved) : moved % size;
 }
 
 void DelayRead::readRun(const float* delaySamples, float* out, const DelayWrite& writer, int n)

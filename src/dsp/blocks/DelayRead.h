@@ -28,6 +28,23 @@ public:
     /** The same with the delays already in samples (delaySeconds x sampleRate). */
     void processSamples(const float* delaySamples, float* out, const DelayWrite* writer, int n);
 
+    /** Moves on as a read of n samples does, for a caller that reads the ring itself (the
+        chorus kernel fuses its reads with the steps around them). */
+    void skip(const DelayWrite& writer, int n);
+
+    /** The third-order (Lagrange) interpolation at fraction f between y1 and y2, of the four
+        neighbours y0 = x[q], y1 = x[q - 1], y2 = x[q - 2], y3 = x[q - 3], in the one order of
+        evaluation every read uses. T is float or a GCC vector of floats. */
+    template <class T>
+    static T interpolate(T y0, T y1, T y2, T y3, T f)
+    {
+        const T a = f * -0.1666667f + 0.1666667f;
+        const T d21 = y2 - y1;
+        const T c = (2.0f * y0 - 3.0f * y1) + y3;
+        const T e = (y3 - y0) - 3.0f * d21;
+        return y1 + f * (d21 - a * (c + f * e));
+    }
+
     void setMode(int newMode) { mode = newMode; }
     int getMode() const { return mode; }
     int getReadPos() const { return readPos; }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "dsp/maths/VectorLanes.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
 #include <vector>
 
 /**
@@ -19,6 +24,45 @@ public:
         value cannot poison the line for good. */
     void write(const float* in, unsigned long n);
 
+    /** write() of the first n values of a vector of floats (n at most its lanes), for a caller
+        that keeps its samples in registers: the same ring and position afterwards. */
+    template <class V>
+    void writeLanes(V values, unsigned long n)
+    {
+        if (!ready)
+            return;
+        values = VectorLanes::finiteOrZero(values);
+        float* ring = buffer.data();
+        const auto start = static_cast<unsigned long>(writePos);
+        const auto end = static_cast<unsigned long>(size) + 4;
+        const unsigned long run = std::min(n, end - start);
+        if (run == sizeof(V) / sizeof(float))
+            std::memcpy(ring + start, &values, sizeof values);
+        else
+            std::memcpy(ring + start, &values, run * sizeof(float));
+        if (run < n)
+            std::memcpy(ring + 4, reinterpret_cast<const float*>(&values) + run, (n - run) * sizeof(float));
+        writePos = start + n < end ? static_cast<int>(start + n) : static_cast<int>(4 + n - run);
+        refreshMirrorAfter(start, n);
+    }
+
+    /** For a caller that stores a run of n samples itself (finite ones only, as write() would
+        make them): where they go when they fit before the ring's end, else null. After storing
+        them, advance(n). */
+    float* runOf(unsigned long n)
+    {
+        const auto start = static_cast<unsigned long>(writePos);
+        return ready && start + n <= static_cast<unsigned long>(size) + 4 ? buffer.data() + start : nullptr;
+    }
+
+    /** Moves the position on by a run stored through runOf(n), as write() would. */
+    void advance(unsigned long n)
+    {
+        const auto start = static_cast<unsigned long>(writePos);
+        writePos = start + n < static_cast<unsigned long>(size) + 4 ? static_cast<int>(start + n) : 4;
+        refreshMirrorAfter(start, n);
+    }
+
     /** Zeroes the ring without moving the position. */
     void clear();
 
@@ -30,6 +74,13 @@ public:
     float getSampleRate() const { return sampleRate; }
 
 private:
+    /** The mirror follows whenever a write from start on reached it. */
+    void refreshMirrorAfter(unsigned long start, unsigned long n)
+    {
+        if (start + n > static_cast<unsigned long>(size))
+            std::memcpy(buffer.data(), buffer.data() + size, 4 * sizeof(float));
+    }
+
     float sampleRate = 44100.0f;
     float maxDelayMs = 38.0f;
     int size = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -114,6 +115,15 @@ TOLVEN_DSP_CLONES void Lfo::process(float* out, unsigned long n, unsigned long v
         smoother->processFilter(out, n, voice, 100.0f, -3.0f, 0.0f);
 }
 
+const float* Lfo::advancePhases(unsigned long n, const LfoParameters& parameters, const float* triggers)
+{
+    n = std::min(n, maxFrames);
+    if (n > 0)
+        computePhases(phaseStore.data(), n, parameters, triggers,
+                      parameters.phaseOffset != nullptr ? parameters.phaseOffset[0] : 0.0f);
+    return phaseStore.data();
+}
+
 void Lfo::processSynced(float* out, unsigned long n, unsigned long voice, const LfoParameters& parameters, float o0)
 {
     float v = syncRatio * beatsPerUnit;
@@ -172,7 +182,7 @@ void Lfo::processSynced(float* out, unsigned long n, unsigned long voice, const 
     }
 }
 
-void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
+TOLVEN_DSP_CLONES void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
 {
     float periodMs;
     if (mode == TempoSynced)
@@ -211,7 +221,21 @@ void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parame
     }
     else
     {
-        for (unsigned long i = 0; i < n; ++i)
+        // Four accumulators a step apart, moved on by four steps: the same integer sums.
+        using Long4 = std::uint64_t __attribute__((vector_size(32)));
+        using Int4 = std::int32_t __attribute__((vector_size(16)));
+        using Float4 = float __attribute__((vector_size(16)));
+        Long4 lanes = { accumulator, accumulator + increment, accumulator + 2 * increment, accumulator + 3 * increment };
+        unsigned long i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            const Float4 phases = __builtin_convertvector(__builtin_convertvector(lanes >> 41, Int4), Float4)
+                                  * 1.1920928955078125e-7f;
+            std::memcpy(out + i, &phases, sizeof phases);
+            lanes += 4 * increment;
+        }
+        accumulator += i * increment;
+        for (; i < n; ++i)
         {
             out[i] = phaseToFloat(accumulator);
             accumulator += increment;
@@ -219,7 +243,8 @@ void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parame
     }
     phaseAccumulator = accumulator;
     phase = phaseToFloat(accumulator);
-    std::copy(out, out + n, phaseStore.begin());
+    if (out != phaseStore.data())
+        std::copy(out, out + n, phaseStore.begin());
 }
 
 void Lfo::stepRandom(unsigned long n, float periodMs, const float* triggers, bool hasOffset, float o0)

@@ -67,6 +67,13 @@ public:
         voice 0 goes first and every voice uses the same n. triggers may be null. */
     void process(float* out, unsigned long n, unsigned long voice, LfoParameters parameters, const float* triggers);
 
+    /** The phase path's step of voice 0 alone, for a caller that shapes its voices itself:
+        advances the shared phase by n samples (at most 4096) exactly as process() for voice 0
+        does and returns the stored phase block (0 <= phase < 1), valid until the next call.
+        Free-running or retriggered modes (p.rate must be set when free-running); triggers
+        may be null. */
+    const float* advancePhases(unsigned long n, const LfoParameters& parameters, const float* triggers);
+
     void setWaveform(int newWaveform) { waveform = newWaveform; }
     int getWaveform() const { return waveform; }
     void setMode(int newMode) { mode = newMode; }

@@ -93,6 +93,9 @@ void DSPKernel::allocParameters(ParameterList* list, ParameterBufferList* buffer
     }
 
     pendingUpdates = std::vector<std::atomic<std::uint64_t>>(count);
+    dspParametersById.assign(count, nullptr);
+    for (std::size_t id = 0; id < count; ++id)
+        dspParametersById[id] = dynamic_cast<Parameter*>(list->parameters[id]);
 
     // The buffer list gets its entries now, at set-up: creating them on the first process()
     // call would allocate on the audio thread.
@@ -227,9 +230,7 @@ float DSPKernel::getParameter(unsigned long id)
 
 Parameter* DSPKernel::findParameter(unsigned long id) const
 {
-    if (parameters == nullptr || id >= parameters->parameters.size())
-        return nullptr;
-    return dynamic_cast<Parameter*>(parameters->parameters[id]);
+    return id < dspParametersById.size() ? dspParametersById[id] : nullptr;
 }
 
 void DSPKernel::process(unsigned long, unsigned long, long bus)

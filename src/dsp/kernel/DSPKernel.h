@@ -157,4 +157,9 @@ private:
     // float's bits plus a pending bit. Written (store) by the requesting thread, taken
     // (fetch_and) by the audio thread in process(). Sized by allocParameters, never resized.
     std::vector<std::atomic<std::uint64_t>> pendingUpdates;
+
+    // Per parameter id: the DSP parameter, or null for a UI-only entry. Filled by
+    // allocParameters, only read afterwards (from any thread): host automation looks its
+    // parameters up many times per block.
+    std::vector<Parameter*> dspParametersById;
 };

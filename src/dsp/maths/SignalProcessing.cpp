@@ -1,6 +1,7 @@
 #include "dsp/maths/SignalProcessing.h"
 
 #include "dsp/maths/CpuDispatch.h"
+#include "dsp/maths/VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,6 @@ constexpr float two23 = 8388608.0f;
 // the same code on a zero-padded vector). No fused multiply-adds: results are
 // the same on every machine.
 // ---------------------------------------------------------------------------
-#define TOLVEN_LANES inline __attribute__((always_inline))
 #define TOLVEN_LAMBDA_INLINE __attribute__((always_inline))
 
 using VF = float __attribute__((vector_size(32)));
@@ -346,40 +346,16 @@ __attribute__((noinline, cold)) void libraryLanes(const float* x, float* y, bool
             y[k] = cosine ? std::cos(x[k]) : std::sin(x[k]);
 }
 
-/** The two polynomials on [-pi/4, pi/4] and the quadrant's choice and sign. */
-TOLVEN_LANES VF sinCosPolynomials(VF r, VU quadrant)
-{
-    const VF z = r * r;
-    const VF s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
-    const VF c = ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z - 0.5f * z
-                 + 1.0f;
-    const VF y = (quadrant & 1u) != 0u ? c : s;
-    return (VF) ((VU) y ^ ((quadrant & 2u) << 30));
-}
-
 // Groups whose arguments all lie within +-1024 (the LFO's phases among them) reduce in
-// float (2 ulp at most there, checked over every float): pi/2 in four parts, the first three short enough (8, 11 and 11 bits) that
-// j times them is exact, which keeps the remainder accurate even next to the zeros.
+// float (VectorLanes::sinCosSmall).
 constexpr float floatReducibleLimit = 1024.0f;
-
-template <bool cosine>
-TOLVEN_LANES VF sinCosSmallLanes(VF x)
-{
-    constexpr float roundingShift = 12582912.0f;
-    const VF shifted = x * 0.636619772367581343f + roundingShift;
-    const VF j = shifted - roundingShift;
-    const VU quadrant = (VU) shifted + (cosine ? 1u : 0u);
-    const VF r = (((x - j * 1.5703125f) - j * 4.837512969970703125e-4f) - j * 7.549533620476723e-8f)
-                 - j * 2.5633440682570896e-12f;
-    return sinCosPolynomials(r, quadrant);
-}
 
 template <bool cosine>
 TOLVEN_LANES VF sinCosLanes(VF x)
 {
     // Each lane takes the path its own argument selects, so a result never depends on
     // the other values of its group; the wider reduction only runs when a lane needs it.
-    const VF smallResult = sinCosSmallLanes<cosine>(x);
+    const VF smallResult = VectorLanes::sinCosSmall<cosine>(x);
     const VI small = magnitude(x) <= floatReducibleLimit;
     {
         using VL2 = std::uint64_t __attribute__((vector_size(16)));
@@ -406,7 +382,7 @@ TOLVEN_LANES VF sinCosLanes(VF x)
     const VD4 rh = (xh - jh * halfPiHigh) - jh * halfPiLow;
     const VF r = join(__builtin_convertvector(rl, VF4), __builtin_convertvector(rh, VF4));
 
-    VF y = sinCosPolynomials(r, quadrant);
+    VF y = VectorLanes::sinCosPolynomials(r, quadrant);
 
     // Rare: NaN, infinities and huge arguments go to the C library lane by lane.
     const VI outside = ~inRange;

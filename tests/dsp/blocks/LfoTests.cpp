@@ -1,4 +1,5 @@
 #include "dsp/blocks/Lfo.h"
+#include "dsp/maths/SignalProcessing.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,30 @@ TEST(Lfo, EmptyBlocksChangeNothing)
     const auto out = run(lfo, 0, 0, 3.0f);
     EXPECT_EQ(lfo.getPhase(), phase);
     EXPECT_EQ(out[0], 42.0f);
+}
+
+// advancePhases() moves the shared phase exactly as voice 0 does, and its phases shaped into the
+// sine give voice 0's output bit for bit, block after block.
+TEST(Lfo, AdvancedPhasesAreVoiceZerosPhases)
+{
+    Lfo shaped, phases;
+    shaped.init(1, 48000.0);
+    phases.init(1, 48000.0);
+    for (unsigned long n : { 512ul, 37ul, 4096ul, 1ul, 700ul })
+    {
+        SCOPED_TRACE(n);
+        const auto expected = run(shaped, n, 0, 3.7f);
+        std::vector<float> rates(n, 3.7f);
+        Lfo::LfoParameters p;
+        p.rate = rates.data();
+        const float* block = phases.advancePhases(n, p, nullptr);
+        std::vector<float> sine(n);
+        for (unsigned long i = 0; i < n; ++i)
+            sine[i] = block[i] * 6.2831855f - 1.5707964f;
+        SignalProcessing::sin(sine.data(), sine.data(), n);
+        EXPECT_EQ(sine, expected);
+        EXPECT_EQ(phases.getPhase(), shaped.getPhase());
+    }
 }
 
 TEST(Lfo, VoicesFollowVoiceZeroShiftedByTheirOffsets)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -147,6 +148,64 @@ TEST(DelayRead, FractionalDelaysAreExactOnCubics)
         for (int i = 0; i < 64; ++i)
             in[static_cast<size_t>(i)] = static_cast<float>(signal(t0 + i));
         writer.write(in.data(), 64);
+    }
+}
+
+// The in-register writes leave the ring, its mirror and the position exactly as write() does,
+// whatever the run lengths and wherever they wrap; non-finite values enter as 0. skip() moves a
+// reader as a read of the same length does.
+TEST(DelayWrite, LaneWritesAndRunsMatchWrite)
+{
+    using Lanes = float __attribute__((vector_size(16)));
+    DelayWrite plain, lanes, runs;
+    for (DelayWrite* w : { &plain, &lanes, &runs })
+        w->allocate(1000.0f, 38.0f); // 104-sample ring: many wraps
+    std::uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    float value = 0.0f;
+    for (int step = 0; step < 400; ++step)
+    {
+        const unsigned long n = 1 + next() % 4;
+        Lanes v {};
+        for (unsigned long i = 0; i < n; ++i)
+        {
+            value += 1.0f;
+            v[i] = (next() % 17 == 0) ? std::numeric_limits<float>::infinity()
+                                      : ((next() % 19 == 0) ? std::numeric_limits<float>::quiet_NaN() : value);
+        }
+        plain.write(reinterpret_cast<const float*>(&v), n);
+        lanes.writeLanes(v, n);
+        if (float* run = runs.runOf(n))
+        {
+            for (unsigned long i = 0; i < n; ++i)
+                run[i] = std::isfinite(v[i]) ? v[i] : 0.0f;
+            runs.advance(n);
+        }
+        else
+        {
+            runs.writeLanes(v, n);
+        }
+        ASSERT_EQ(lanes.getWritePos(), plain.getWritePos()) << step;
+        ASSERT_EQ(runs.getWritePos(), plain.getWritePos()) << step;
+        for (unsigned long i = 0; i < plain.getCapacity(); ++i)
+        {
+            ASSERT_EQ(lanes.getBuffer()[i], plain.getBuffer()[i]) << step << " " << i;
+            ASSERT_EQ(runs.getBuffer()[i], plain.getBuffer()[i]) << step << " " << i;
+        }
+    }
+
+    DelayRead reading, skipping;
+    reading.reset(1000.0f);
+    skipping.reset(1000.0f);
+    std::vector<float> delays(64, 0.07f), out(64);
+    for (int n : { 64, 13, 1, 64, 40, 64, 64 })
+    {
+        reading.process(delays.data(), out.data(), &plain, n);
+        skipping.skip(plain, n);
+        ASSERT_EQ(skipping.getReadPos(), reading.getReadPos()) << n;
     }
 }
 
