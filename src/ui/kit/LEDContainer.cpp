@@ -97,11 +97,7 @@ void LEDContainer::update()
 void LEDContainer::resized()
 {
     UIContainer::resized();
-    const float left = getLeftMargin();
-    const float top = getTopMargin();
-    view->setBounds(static_cast<int>(left), static_cast<int>(top + labelHeight),
-                    static_cast<int>(static_cast<float>(getWidth()) - (left + getRightMargin())),
-                    static_cast<int>(static_cast<float>(getHeight()) - (top + getBottomMargin()) - labelHeight));
+    view->setBounds(getContentBounds());
 }
 
 void LEDContainer::setMainColor(juce::Colour colour)

@@ -209,3 +209,12 @@ std::string UIContainer::convertStringForDisplay(std::string text)
     }
     return toUpperAscii(std::move(spaced));
 }
+
+juce::Rectangle<int> UIContainer::getContentBounds() const
+{
+    const float left = getLeftMargin();
+    const float top = getTopMargin();
+    return { static_cast<int>(left), static_cast<int>(top + labelHeight),
+             static_cast<int>(static_cast<float>(getWidth()) - (left + getRightMargin())),
+             static_cast<int>(static_cast<float>(getHeight()) - (top + getBottomMargin()) - labelHeight) };
+}

@@ -53,6 +53,8 @@ public:
     float getBottomMargin() const;
     /** 0 while the title is hidden. */
     float getLabelHeight() const;
+    /** The area inside the margins below the title row, truncated to whole pixels. */
+    juce::Rectangle<int> getContentBounds() const;
     /** Takes ownership; the icon replaces the title. */
     void setIconPath(IconPath* icon);
     /** Applies a grey change to the title. */
