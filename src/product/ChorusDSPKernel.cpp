@@ -219,14 +219,14 @@ TOLVEN_LANES void neighboursAt(const float* x, int size, VectorLanes::IntLanes<V
 
 struct LinesTile;
 template <class V, int lines, int channels, class Target>
-void runTile(const LinesTile& t);
+void runTile(LinesTile& t);
 
 /** The parts of the line loop that differ between instruction sets: whether every lane holds the
     same value, and the neighbours of scattered positions. This one is portable. */
 struct PortableTarget
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten)) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten)) static void tile(LinesTile& t)
     {
         runTile<Lanes4, lines, channels, PortableTarget>(t);
     }
@@ -263,7 +263,7 @@ struct PortableTarget
 struct Avx2Target
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten, target("avx2"))) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten, target("avx2"))) static void tile(LinesTile& t)
     {
         runTile<Lanes8, lines, channels, Avx2Target>(t);
     }
@@ -296,7 +296,7 @@ struct Avx2Target
 struct Avx512Target
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten, target("arch=x86-64-v4"))) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten, target("arch=x86-64-v4"))) static void tile(LinesTile& t)
     {
         runTile<Lanes16, lines, channels, Avx512Target>(t);
     }
@@ -386,6 +386,9 @@ struct LinesTile
     /** Where each voice's tile goes in its ring when it fits before the ring's end (then the
         groups of frames are stored there directly), else null. */
     float* runs[voiceCount] = {};
+    /** Every delay lies inside its ring (then every position wraps at most once): the reads are
+        inline; any other ring (a very low sample rate) goes through its reader. */
+    bool inlineReads = true;
     /** The host's channels (a null destination is not written). */
     const float* source[ChorusDSPKernel::maxChannels] = {};
     float* destination[ChorusDSPKernel::maxChannels] = {};
@@ -533,33 +536,25 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
     once. Writing a group right after reading it is safe: every read reaches at least 129
     samples back. */
 template <class V, int lines, int channels, class Target>
-TOLVEN_LANES void runTile(const LinesTile& t)
+TOLVEN_LANES void runTile(LinesTile& t)
 {
     constexpr int voices = lines * channels;
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     constexpr unsigned long lanes = laneCount<V>;
-    // Inline reads need every delay inside its ring (then every position wraps at most once);
-    // any other ring (a very low sample rate) goes through its reader.
-    bool inlineReads = true;
-    for (int v = 0; v < voices; ++v)
-        inlineReads = inlineReads && t.rings[v].x != nullptr && t.rings[v].size > 0
-                      && t.readers[v]->getMode() == DelayRead::thirdOrder
-                      && static_cast<float>(t.rings[v].size - 68) >= t.rings[v].lo;
-    if (inlineReads)
+    if (t.inlineReads)
     {
         alignas(64) std::int32_t positions[voices][tileFrames];
         alignas(64) float fractions[voices][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
             locate<V, voices>(t, i, delaysAt<V, lines, channels, Target>(t, i), positions, fractions);
-        LinesTile direct = t;
         for (int v = 0; v < voices; ++v)
-            direct.runs[v] = t.writers[v]->runOf(t.frames);
+            t.runs[v] = t.writers[v]->runOf(t.frames);
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            finishFrames<V, lines, channels, Target>(direct, i, readAt<V, voices, Target>(t, i, positions, fractions));
+            finishFrames<V, lines, channels, Target>(t, i, readAt<V, voices, Target>(t, i, positions, fractions));
         for (int v = 0; v < voices; ++v)
         {
             t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
-            if (direct.runs[v] != nullptr)
+            if (t.runs[v] != nullptr)
                 t.writers[v]->advance(t.frames);
         }
     }
@@ -660,6 +655,10 @@ void runLines(const LinesJob& job)
                     t.writers[k * lines + j] = &writer;
                 }
             }
+            for (int v = 0; v < passChannels * lines; ++v)
+                t.inlineReads = t.inlineReads && t.rings[v].x != nullptr && t.rings[v].size > 0
+                                && t.readers[v]->getMode() == DelayRead::thirdOrder
+                                && static_cast<float>(t.rings[v].size - 68) >= t.rings[v].lo;
             t.dry = job.constantMix ? job.dry : job.dry + start;
             t.wet = job.constantMix ? job.wet : job.wet + start;
             t.constantMix = job.constantMix;
