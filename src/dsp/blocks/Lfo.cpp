@@ -182,10 +182,7 @@ void Lfo::processSynced(float* out, unsigned long n, unsigned long voice, const 
     }
 }
 
-#if TOLVEN_DSP_DISPATCH
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
+TOLVEN_DSP_WIDE_CLONES void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
 {
     float periodMs;
     if (mode == TempoSynced)
