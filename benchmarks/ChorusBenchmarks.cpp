@@ -22,10 +22,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -215,6 +218,8 @@ void pluginRamping(benchmark::State& state)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -316,7 +321,21 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
-    RatioReporter reporter;
+    // A reporter of one's own does not read --benchmark_color: colour only on a terminal,
+    // and never when the command line turns it off.
+    bool colour = isatty(STDOUT_FILENO) != 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if (argument.rfind("--benchmark_color=", 0) == 0)
+        {
+            const std::string value = argument.substr(std::strlen("--benchmark_color="));
+            colour = value == "auto" ? isatty(STDOUT_FILENO) != 0
+                                     : (value == "true" || value == "yes" || value == "1");
+        }
+    }
+    RatioReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

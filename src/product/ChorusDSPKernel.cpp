@@ -219,14 +219,14 @@ TOLVEN_LANES void neighboursAt(const float* x, int size, VectorLanes::IntLanes<V
 
 struct LinesTile;
 template <class V, int lines, int channels, class Target>
-void runTile(const LinesTile& t);
+void runTile(LinesTile& t);
 
 /** The parts of the line loop that differ between instruction sets: whether every lane holds the
     same value, and the neighbours of scattered positions. This one is portable. */
 struct PortableTarget
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten)) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten)) static void tile(LinesTile& t)
     {
         runTile<Lanes4, lines, channels, PortableTarget>(t);
     }
@@ -263,7 +263,7 @@ struct PortableTarget
 struct Avx2Target
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten, target("avx2"))) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten, target("avx2"))) static void tile(LinesTile& t)
     {
         runTile<Lanes8, lines, channels, Avx2Target>(t);
     }
@@ -296,7 +296,7 @@ struct Avx2Target
 struct Avx512Target
 {
     template <int lines, int channels>
-    __attribute__((noinline, flatten, target("arch=x86-64-v4"))) static void tile(const LinesTile& t)
+    __attribute__((noinline, flatten, target("arch=x86-64-v4"))) static void tile(LinesTile& t)
     {
         runTile<Lanes16, lines, channels, Avx512Target>(t);
     }
@@ -386,6 +386,9 @@ struct LinesTile
     /** Where each voice's tile goes in its ring when it fits before the ring's end (then the
         groups of frames are stored there directly), else null. */
     float* runs[voiceCount] = {};
+    /** Every delay lies inside its ring (then every position wraps at most once): the reads are
+        inline; any other ring (a very low sample rate) goes through its reader. */
+    bool inlineReads = true;
     /** The host's channels (a null destination is not written). */
     const float* source[ChorusDSPKernel::maxChannels] = {};
     float* destination[ChorusDSPKernel::maxChannels] = {};
@@ -533,33 +536,25 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
     once. Writing a group right after reading it is safe: every read reaches at least 129
     samples back. */
 template <class V, int lines, int channels, class Target>
-TOLVEN_LANES void runTile(const LinesTile& t)
+TOLVEN_LANES void runTile(LinesTile& t)
 {
     constexpr int voices = lines * channels;
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     constexpr unsigned long lanes = laneCount<V>;
-    // Inline reads need every delay inside its ring (then every position wraps at most once);
-    // any other ring (a very low sample rate) goes through its reader.
-    bool inlineReads = true;
-    for (int v = 0; v < voices; ++v)
-        inlineReads = inlineReads && t.rings[v].x != nullptr && t.rings[v].size > 0
-                      && t.readers[v]->getMode() == DelayRead::thirdOrder
-                      && static_cast<float>(t.rings[v].size - 68) >= t.rings[v].lo;
-    if (inlineReads)
+    if (t.inlineReads)
     {
         alignas(64) std::int32_t positions[voices][tileFrames];
         alignas(64) float fractions[voices][tileFrames];
         for (unsigned long i = 0; i < t.frames; i += lanes)
             locate<V, voices>(t, i, delaysAt<V, lines, channels, Target>(t, i), positions, fractions);
-        LinesTile direct = t;
         for (int v = 0; v < voices; ++v)
-            direct.runs[v] = t.writers[v]->runOf(t.frames);
+            t.runs[v] = t.writers[v]->runOf(t.frames);
         for (unsigned long i = 0; i < t.frames; i += lanes)
-            finishFrames<V, lines, channels, Target>(direct, i, readAt<V, voices, Target>(t, i, positions, fractions));
+            finishFrames<V, lines, channels, Target>(t, i, readAt<V, voices, Target>(t, i, positions, fractions));
         for (int v = 0; v < voices; ++v)
         {
             t.readers[v]->skip(*t.writers[v], static_cast<int>(t.frames));
-            if (direct.runs[v] != nullptr)
+            if (t.runs[v] != nullptr)
                 t.writers[v]->advance(t.frames);
         }
     }
@@ -623,58 +618,68 @@ void runLines(const LinesJob& job)
 {
     constexpr unsigned long tileFrames = ChorusDSPKernel::tileFrames;
     const int lines = job.activeLines;
-    const int passChannels = job.channels == 2 ? 2 : 1;
+    const int channels = job.channels;
+    if (channels <= 0)
+        return;
+
+    // What holds for the whole call.
+    LinesTile t;
+    t.hasVoiceZero = true;
+    t.samplesPerSecond = job.samplesPerSecond;
+    t.constantMix = job.constantMix;
+    t.compensation = job.compensation;
+    // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by DelayLinesOffset;
+    // StereoWidth moves the right channel by up to half a cycle.
+    for (int j = 0; j < lines; ++j)
+        t.lineShift[j] = static_cast<float>(j * 0.5 / lines);
+    for (int c = 0; c < channels; ++c)
+    {
+        t.stereoShift[c] = static_cast<float>(c * 0.5);
+        for (int j = 0; j < lines; ++j)
+        {
+            const int v = c * lines + j;
+            DelayRead& reader = *job.readers[c][j];
+            DelayWrite& writer = *job.writers[c][j];
+            const float lo = reader.getMinDelay();
+            t.rings[v] = Ring { writer.getBuffer(), writer.getSize(), 0, lo,
+                                std::max(lo, static_cast<float>(writer.getSize() - 68)) };
+            t.readers[v] = &reader;
+            t.writers[v] = &writer;
+            t.inlineReads = t.inlineReads && t.rings[v].x != nullptr && t.rings[v].size > 0
+                            && reader.getMode() == DelayRead::thirdOrder
+                            && static_cast<float>(t.rings[v].size - 68) >= lo;
+        }
+    }
+
     for (unsigned long start = 0; start < job.frames; start += tileFrames)
     {
-        for (int firstChannel = 0; firstChannel < job.channels; firstChannel += passChannels)
+        t.frames = std::min(tileFrames, job.frames - start);
+        t.phases = job.phases + start;
+        t.linesOffset = job.linesOffset + start;
+        t.width = job.width + start;
+        t.delayTime = job.delayTime + start;
+        t.feedback = job.feedback + start;
+        t.dry = job.constantMix ? job.dry : job.dry + start;
+        t.wet = job.constantMix ? job.wet : job.wet + start;
+        for (int c = 0; c < channels; ++c)
         {
-            LinesTile t;
-            t.phases = job.phases + start;
-            t.linesOffset = job.linesOffset + start;
-            t.width = job.width + start;
-            t.delayTime = job.delayTime + start;
-            t.feedback = job.feedback + start;
-            t.hasVoiceZero = firstChannel == 0;
-            t.samplesPerSecond = job.samplesPerSecond;
-            t.frames = std::min(tileFrames, job.frames - start);
-            // Line j sits j / (2 activeLines) of a cycle from line 0, scaled by DelayLinesOffset;
-            // StereoWidth moves the right channel by up to half a cycle.
-            for (int j = 0; j < lines; ++j)
-                t.lineShift[j] = static_cast<float>(j * 0.5 / lines);
-            for (int k = 0; k < passChannels; ++k)
-            {
-                const int c = firstChannel + k;
-                t.depth[k] = job.depth[c] + start;
-                t.input[k] = job.input[c] + start;
-                t.stereoShift[k] = static_cast<float>(c * 0.5);
-                t.source[k] = job.in[c] + start;
-                t.destination[k] = job.out[c] != nullptr ? job.out[c] + start : nullptr;
-                for (int j = 0; j < lines; ++j)
-                {
-                    DelayRead& reader = *job.readers[c][j];
-                    DelayWrite& writer = *job.writers[c][j];
-                    const float lo = reader.getMinDelay();
-                    t.rings[k * lines + j] = Ring { writer.getBuffer(), writer.getSize(), reader.getReadPos() - 64,
-                                                    lo, std::max(lo, static_cast<float>(writer.getSize() - 68)) };
-                    t.readers[k * lines + j] = &reader;
-                    t.writers[k * lines + j] = &writer;
-                }
-            }
-            t.dry = job.constantMix ? job.dry : job.dry + start;
-            t.wet = job.constantMix ? job.wet : job.wet + start;
-            t.constantMix = job.constantMix;
-            t.compensation = job.compensation;
-            switch (lines * 2 + passChannels - 1)
-            {
-                case 2: Target::template tile<1, 1>(t); break;
-                case 3: Target::template tile<1, 2>(t); break;
-                case 4: Target::template tile<2, 1>(t); break;
-                case 5: Target::template tile<2, 2>(t); break;
-                case 6: Target::template tile<3, 1>(t); break;
-                case 7: Target::template tile<3, 2>(t); break;
-                case 8: Target::template tile<4, 1>(t); break;
-                default: Target::template tile<4, 2>(t); break;
-            }
+            t.depth[c] = job.depth[c] + start;
+            t.input[c] = job.input[c] + start;
+            t.source[c] = job.in[c] + start;
+            t.destination[c] = job.out[c] != nullptr ? job.out[c] + start : nullptr;
+        }
+        for (int v = 0; v < channels * lines; ++v)
+            t.rings[v].first = t.readers[v]->getReadPos() - 64;
+        switch (lines * 2 + channels - 1)
+        {
+            case 2: Target::template tile<1, 1>(t); break;
+            case 3: Target::template tile<1, 2>(t); break;
+            case 4: Target::template tile<2, 1>(t); break;
+            case 5: Target::template tile<2, 2>(t); break;
+            case 6: Target::template tile<3, 1>(t); break;
+            case 7: Target::template tile<3, 2>(t); break;
+            case 8: Target::template tile<4, 1>(t); break;
+            default: Target::template tile<4, 2>(t); break;
         }
     }
 }
@@ -716,6 +721,9 @@ ChorusDSPKernel::ChorusDSPKernel()
     for (int c = 0; c < maxChannels; ++c)
         inputCopies[c] = base + (inputCopyBuffers + c) * maxFrames;
     gainFactors = base + gains * maxFrames;
+
+    for (int lines = 1; lines <= maxLines; ++lines)
+        compensations[lines] = static_cast<float>(1.0 / std::pow(static_cast<double>(lines), 0.75));
 
     allocParameters(new ChorusParameterList(), bufferList.get());
     SignalProcessing::init();
@@ -903,7 +911,7 @@ void ChorusDSPKernel::processLines(float* const* in, float* const* out, int chan
     dryWet->calculateGains(mix, job.constantMix ? 1 : n);
     job.dry = dryWet->getDry();
     job.wet = dryWet->getWet();
-    job.compensation = static_cast<float>(1.0 / std::pow(static_cast<double>(activeLines), 0.75));
+    job.compensation = compensations[activeLines];
 
     runLinesHere(job);
 }

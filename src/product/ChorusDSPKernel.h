@@ -115,4 +115,8 @@ private:
     // The values of the running block [audio thread].
     int activeLines = 4;
     bool equalDepths = false;
+
+    /** The sum's level compensation for 1..4 lines, (float)(1 / lines^0.75) in double
+        precision, worked out at construction. */
+    float compensations[maxLines + 1] = {};
 };

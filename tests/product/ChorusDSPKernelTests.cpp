@@ -211,6 +211,33 @@ TEST(ChorusDSPKernel, RingsShorterThanTheDelayKeepTheirRunOrder)
     }
 }
 
+// A channel's lines do not depend on the other channel's: a mono kernel gives the left channel of
+// the stereo one, sample for sample.
+TEST(ChorusDSPKernel, MonoGivesTheLeftChannelOfStereo)
+{
+    const Stereo in = ChorusTestRig::noise(6000);
+    const std::vector<std::pair<unsigned long, float>> settings { { Id::Feedback, 0.6f }, { Id::DelayLineCount, 3.0f } };
+    const Stereo stereo = ChorusTestRig(48000.0, settings).run(in, 300);
+
+    ChorusDSPKernel mono;
+    for (const auto& [id, value] : settings)
+        mono.setParameter(id, value);
+    mono.init(1, 48000.0);
+    mono.setup();
+    std::vector<float> left = in[0];
+    BufferList buffers;
+    buffers.channels[0] = left.data();
+    std::vector<BufferList*> lists { &buffers };
+    mono.setBuffers(lists, lists);
+    for (size_t pos = 0; pos < left.size(); pos += 300)
+    {
+        buffers.channels[0] = left.data() + pos;
+        mono.setBuffers(lists, lists);
+        mono.process(std::min<size_t>(300, left.size() - pos), 0, 0);
+    }
+    EXPECT_EQ(left, stereo[0]);
+}
+
 TEST(ChorusDSPKernel, EmptyCallsChangeNothing)
 {
     const Stereo in = ChorusTestRig::noise(8192);

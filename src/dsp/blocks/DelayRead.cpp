@@ -155,15 +155,6 @@ void DelayRead::processSamples(const float* delaySamples, float* out, const Dela
     }
 }
 
-void DelayRead::skip(const DelayWrite& writer, int n)
-{
-    const int size = writer.getSize();
-    if (size <= 0)
-        return;
-    const int moved = readPos + n;
-    readPos = moved >= 0 && moved < 2 * size ? (moved >= size ? moved - size : moved) : moved % size;
-}
-
 void DelayRead::readRun(const float* delaySamples, float* out, const DelayWrite& writer, int n)
 {
     const int size = writer.getSize();

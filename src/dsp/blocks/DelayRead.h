@@ -1,6 +1,6 @@
 #pragma once
 
-class DelayWrite;
+#include "dsp/blocks/DelayWrite.h"
 
 /**
     One reader of a delay ring: reads a block at per-sample delays with third-order
@@ -30,7 +30,10 @@ public:
 
     /** Moves on as a read of n samples does, for a caller that reads the ring itself (the
         chorus kernel fuses its reads with the steps around them). */
-    void skip(const DelayWrite& writer, int n);
+    void skip(const DelayWrite& writer, int n)
+    {
+        skipInRing(writer.getSize(), n);
+    }
 
     /** The third-order (Lagrange) interpolation at fraction f between y1 and y2, of the four
         neighbours y0 = x[q], y1 = x[q - 1], y2 = x[q - 2], y3 = x[q - 3], in the one order of
@@ -53,6 +56,15 @@ public:
 
 private:
     void readRun(const float* delaySamples, float* out, const DelayWrite& writer, int n);
+
+    /** readPos moved on by n in a ring of size values (nothing without a ring). */
+    void skipInRing(int size, int n)
+    {
+        if (size <= 0)
+            return;
+        const int moved = readPos + n;
+        readPos = moved >= 0 && moved < 2 * size ? (moved >= size ? moved - size : moved) : moved % size;
+    }
 
     int readPos = 4;
     int mode = thirdOrder;

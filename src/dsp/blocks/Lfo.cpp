@@ -182,7 +182,7 @@ void Lfo::processSynced(float* out, unsigned long n, unsigned long voice, const 
     }
 }
 
-TOLVEN_DSP_CLONES void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
+TOLVEN_DSP_WIDE_CLONES void Lfo::computePhases(float* out, unsigned long n, const LfoParameters& parameters, const float* triggers, float o0)
 {
     float periodMs;
     if (mode == TempoSynced)
@@ -221,18 +221,25 @@ TOLVEN_DSP_CLONES void Lfo::computePhases(float* out, unsigned long n, const Lfo
     }
     else
     {
-        // Four accumulators a step apart, moved on by four steps: the same integer sums.
-        using Long4 = std::uint64_t __attribute__((vector_size(32)));
-        using Int4 = std::int32_t __attribute__((vector_size(16)));
-        using Float4 = float __attribute__((vector_size(16)));
-        Long4 lanes = { accumulator, accumulator + increment, accumulator + 2 * increment, accumulator + 3 * increment };
+        // Eight accumulators a step apart, moved on by eight steps: the same integer sums.
+        using Long8 = std::uint64_t __attribute__((vector_size(64)));
+        using Int8 = std::int32_t __attribute__((vector_size(32)));
+        using Float8 = float __attribute__((vector_size(32)));
+        Long8 lanes = { accumulator,
+                        accumulator + increment,
+                        accumulator + 2 * increment,
+                        accumulator + 3 * increment,
+                        accumulator + 4 * increment,
+                        accumulator + 5 * increment,
+                        accumulator + 6 * increment,
+                        accumulator + 7 * increment };
         unsigned long i = 0;
-        for (; i + 4 <= n; i += 4)
+        for (; i + 8 <= n; i += 8)
         {
-            const Float4 phases = __builtin_convertvector(__builtin_convertvector(lanes >> 41, Int4), Float4)
+            const Float8 phases = __builtin_convertvector(__builtin_convertvector(lanes >> 41, Int8), Float8)
                                   * 1.1920928955078125e-7f;
             std::memcpy(out + i, &phases, sizeof phases);
-            lanes += 4 * increment;
+            lanes += 8 * increment;
         }
         accumulator += i * increment;
         for (; i < n; ++i)
