@@ -237,9 +237,9 @@ public:
         ratio("kernel/static/512", "juceChorus/512", 0.7);
         ratio("kernel/ramping/512", "juceChorus/512", 1.0);
         ratio("plugin/static/512", "kernel/static/512", 1.15);
-        // For information: eleven host parameters set before every block pass through JUCE's
-        // parameter notifications (listener locks, value conversions) on their way in.
-        ratio("plugin/ramping/512", "kernel/ramping/512", 0.0);
+        // The hand-off included: eleven host parameters set before every block pass through
+        // JUCE's parameter notifications (listener locks, value conversions) on their way in.
+        ratio("plugin/ramping/512", "kernel/ramping/512", 1.15);
     }
 
 private:

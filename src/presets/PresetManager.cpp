@@ -582,8 +582,12 @@ bool PresetManager::setPreset(Preset* preset)
 
 void PresetManager::parameterHasChanged()
 {
-    presetModified = true;
-    headerNeedsUpdate = true;
+    // Called for every host parameter change, on the audio thread under automation: a flag
+    // already set is left alone, so a run of changes costs loads, not locked writes.
+    if (!presetModified.load(std::memory_order_relaxed))
+        presetModified.store(true, std::memory_order_release);
+    if (!headerNeedsUpdate.load(std::memory_order_relaxed))
+        headerNeedsUpdate.store(true, std::memory_order_release);
 }
 
 std::vector<Preset*> PresetManager::filterPresets()

@@ -4,6 +4,7 @@
 #include "dsp/maths/SignalProcessing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -15,6 +16,14 @@ void inChunks(float* buffer, unsigned long n, Step step)
 {
     for (unsigned long done = 0; done < n; done += exponentLength)
         step(buffer + done, std::min(exponentLength, n - done));
+}
+
+// One value (the host's conversions, the randomiser, the UI feedback) takes the same steps in
+// scalar maths: a vector pass costs a whole group of lanes and a partial copy for it, and on
+// a thread without flush-to-zero its unused lanes can run into slow denormal arithmetic.
+float clipped(float x, float lo, float hi)
+{
+    return x < lo ? lo : (x > hi ? hi : x);
 }
 } // namespace
 
@@ -36,6 +45,11 @@ const Buffer<float>& GenericTemplates::invertThree()
 
 void GenericTemplates::powThree(float min, float max, float* buffer, unsigned long n)
 {
+    if (n == 1)
+    {
+        buffer[0] = std::pow(clipped(buffer[0], 0.0f, 1.0f), 3.0f) * (max - min) + min;
+        return;
+    }
     const float* exponents = three().data;
     inChunks(buffer, n, [&](float* b, unsigned long count) {
         SignalProcessing::clip(b, 0.0f, 1.0f, b, count);
@@ -46,6 +60,11 @@ void GenericTemplates::powThree(float min, float max, float* buffer, unsigned lo
 
 void GenericTemplates::invertPowThree(float min, float max, float* buffer, unsigned long n)
 {
+    if (n == 1)
+    {
+        buffer[0] = std::pow((clipped(buffer[0], min, max) - min) / (max - min), 0.33333334f);
+        return;
+    }
     const float* exponents = invertThree().data;
     inChunks(buffer, n, [&](float* b, unsigned long count) {
         SignalProcessing::clip(b, min, max, b, count);
@@ -59,6 +78,12 @@ void GenericTemplates::ratioToFrequencies(float min, float max, float* buffer, u
 {
     const float noteMin = DSPMath::noteFromFrequency(min);
     const float noteMax = DSPMath::noteFromFrequency(max);
+    if (n == 1)
+    {
+        const float note = clipped(buffer[0], 0.0f, 1.0f) * (noteMax - noteMin) + noteMin;
+        buffer[0] = std::exp(note * DSPMath::nepersPerNote) * DSPMath::noteZeroHertz;
+        return;
+    }
     SignalProcessing::clip(buffer, 0.0f, 1.0f, buffer, n);
     SignalProcessing::mul_s_add_s(buffer, noteMax - noteMin, noteMin, buffer, n);
     SignalProcessing::mul_s(buffer, DSPMath::nepersPerNote, buffer, n);
@@ -70,6 +95,12 @@ void GenericTemplates::frequenciesToRatio(float min, float max, float* buffer, u
 {
     const float noteMin = DSPMath::noteFromFrequency(min);
     const float noteMax = DSPMath::noteFromFrequency(max);
+    if (n == 1)
+    {
+        const float note = std::log(clipped(buffer[0], min, max) * DSPMath::inverseNoteZeroHertz) * DSPMath::notesPerNeper;
+        buffer[0] = (note - noteMin) / (noteMax - noteMin);
+        return;
+    }
     SignalProcessing::clip(buffer, min, max, buffer, n);
     SignalProcessing::mul_s(buffer, DSPMath::inverseNoteZeroHertz, buffer, n);
     SignalProcessing::log(buffer, buffer, n);

@@ -76,6 +76,36 @@ TEST(GenericTemplates, CurvesRoundTripOverLongBuffers)
     }
 }
 
+// One value at a time (the host's and the randomiser's use) takes a scalar path: it must give
+// what a pass over many values gives, in range, below and above it, and keep NaN as NaN.
+TEST(GenericTemplates, OneValueAgreesWithAPassOverMany)
+{
+    const ParameterTemplates templates;
+    const ParameterTemplate* curved[] = { &templates.frequency, &templates.modulationRate };
+    const std::vector<float> normalised { -0.5f, 0.0f, 0.001f, 0.25f, 0.5f, 0.999f, 1.0f, 1.5f };
+    for (const ParameterTemplate* tpl : curved)
+    {
+        SCOPED_TRACE(tpl->max);
+        const std::vector<float> plain { tpl->min * 0.5f, tpl->min, (tpl->min + tpl->max) * 0.5f, tpl->max, tpl->max * 2.0f };
+        const std::pair<ParameterCurve, const std::vector<float>*> passes[] = { { tpl->fromNormalised, &normalised },
+                                                                                 { tpl->toNormalised, &plain } };
+        for (const auto& [curve, inputs] : passes)
+        {
+            std::vector<float> many = *inputs;
+            curve(tpl->min, tpl->max, many.data(), many.size());
+            for (std::size_t i = 0; i < inputs->size(); ++i)
+            {
+                float one = (*inputs)[i];
+                curve(tpl->min, tpl->max, &one, 1);
+                EXPECT_NEAR(one, many[i], std::fabs(many[i]) * 2e-6f) << "input " << (*inputs)[i];
+            }
+            float nan = std::nanf("");
+            curve(tpl->min, tpl->max, &nan, 1);
+            EXPECT_TRUE(std::isnan(nan));
+        }
+    }
+}
+
 TEST(ParameterTemplates, Catalogue)
 {
     const ParameterTemplates t;
