@@ -193,36 +193,23 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
             return make<DropdownListContainer>(p, std::move(label), std::move(strings), std::move(colours));
         case 17:
             return make<MultiOscilloscopeContainer>(as<ParameterUI>(p), std::move(label));
+        case 18:
+            return make<GranulizerViewContainer>(as<ParameterUI>(p), std::move(label));
         case 19:
             return make<StepSequencerContainer>(as<Parameter>(p), asParameters(related), std::move(label));
         case 20:
             return make<CurveSequencerContainer>(as<Parameter>(p), asParameters(related), std::move(label));
-        case 29:
-            return make<CompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
-                                                 as<Parameter>(relatedAt(related, 1)), std::move(label));
-        case 30:
-            return make<MultibandCompressorContainer>(as<ParameterUI>(p), asParameters(related), std::move(label));
-        case 31:
-            return make<DoubleCompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
-                                                       as<Parameter>(relatedAt(related, 1)), std::move(label));
-
         case 21:
             if (related.empty())
                 return make<WaveshaperViewContainer>(as<Parameter>(p), std::move(label));
             return make<WaveshaperViewContainer>(as<Parameter>(p), as<Parameter>(related[0]),
                                                  as<Parameter>(relatedAt(related, 1)), std::move(label));
-        case 24:
-            return make<ADSRContainer>(as<Parameter>(p), asParameters(related), std::move(label));
-        case 28:
-            return make<SimpleCurveContainer>(as<Parameter>(p), std::move(label), as<ParameterUI>(relatedAt(related, 0)),
-                                              as<Parameter>(relatedAt(related, 1)));
-
-        case 23:
-            return make<MutableContainer>(all(p, related), std::move(label));
-        case 18:
-            return make<GranulizerViewContainer>(as<ParameterUI>(p), std::move(label));
         case 22:
             return make<PhaserViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)), std::move(label));
+        case 23:
+            return make<MutableContainer>(all(p, related), std::move(label));
+        case 24:
+            return make<ADSRContainer>(as<Parameter>(p), asParameters(related), std::move(label));
         case 25:
             return make<FireflyViewContainer>(as<ParameterUI>(p), std::move(label));
         case 26:
@@ -231,6 +218,17 @@ UIContainer* ContainerBuilder::create(ParameterBase* p, std::string label, int k
         case 27:
             return make<TableWaveshaperViewContainer>(as<Parameter>(p), as<Parameter>(relatedAt(related, 0)),
                                                       as<Parameter>(relatedAt(related, 1)), std::move(label));
+        case 28:
+            return make<SimpleCurveContainer>(as<Parameter>(p), std::move(label), as<ParameterUI>(relatedAt(related, 0)),
+                                              as<Parameter>(relatedAt(related, 1)));
+        case 29:
+            return make<CompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
+                                                 as<Parameter>(relatedAt(related, 1)), std::move(label));
+        case 30:
+            return make<MultibandCompressorContainer>(as<ParameterUI>(p), asParameters(related), std::move(label));
+        case 31:
+            return make<DoubleCompressorViewContainer>(as<ParameterUI>(p), as<Parameter>(relatedAt(related, 0)),
+                                                       as<Parameter>(relatedAt(related, 1)), std::move(label));
         case 32:
             return make<SampleViewContainer>(as<ParameterUI>(p), asParameters(related), std::move(label));
         default:
