@@ -15,18 +15,11 @@
 
 namespace
 {
-std::string voicesText(int rounded, float)
-{
-    return std::to_string(rounded) + (rounded == 1 ? " voice" : " voices");
-}
-
 /** An integer 1..4 with a formatter, and a 0..1 blend for the normalised mode. */
 std::vector<UITest::Entry> choiceTable()
 {
     const ParameterTemplates t;
-    auto voices = t.countOneToFour;
-    voices.formatter = &voicesText;
-    return { { "Voices", voices, 2.0f }, { "Blend", t.unipolar, 0.0f } };
+    return { { "Voices", UITest::voicesTemplate(), 2.0f }, { "Blend", t.unipolar, 0.0f } };
 }
 
 /** Clicks as the framework does for a click (asynchronously), then lets the tree take the

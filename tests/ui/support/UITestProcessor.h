@@ -59,6 +59,19 @@ inline std::vector<Entry> kitTable()
     };
 }
 
+inline std::string voicesText(int rounded, float)
+{
+    return std::to_string(rounded) + (rounded == 1 ? " voice" : " voices");
+}
+
+/** A count 1..4 whose values read "1 voice", "2 voices" and so on. */
+inline ParameterTemplate voicesTemplate()
+{
+    auto voices = ParameterTemplates().countOneToFour;
+    voices.formatter = &voicesText;
+    return voices;
+}
+
 class Kernel : public FilterDSPKernel
 {
 public:
