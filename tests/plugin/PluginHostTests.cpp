@@ -9,6 +9,8 @@
 #include <memory>
 #include <random>
 
+#include "support/HostedPluginState.h"
+
 #ifndef TOLVEN_PLUGIN_BINARY
 #error "TOLVEN_PLUGIN_BINARY must name the built plug-in binary inside the bundle"
 #endif
@@ -101,18 +103,7 @@ BlockResult runBlock(juce::AudioPluginInstance& plugin, int frames, double rate,
     return result;
 }
 
-/** The processor's own state inside a hosted instance's state. */
-std::unique_ptr<juce::XmlElement> pluginState(juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation(hostState);
-    auto head = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    if (head == nullptr || head->getChildByName("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(head->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(component.getData(), static_cast<int>(component.getSize()));
-}
+using TestSupport::pluginStateOf;
 
 /** A host state whose component part is payload, as a host would hand it back. */
 juce::MemoryBlock hostStateWithComponent(const juce::MemoryBlock& payload)
@@ -323,7 +314,7 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
     auto first = loadPrepared();
     ASSERT_NE(first, nullptr);
 
-    auto state = pluginState(*first);
+    auto state = pluginStateOf(*first);
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(state->hasTagName("Parameters"));
     EXPECT_EQ(state->getStringAttribute("PresetName"), "RAINBOW");
@@ -336,7 +327,7 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
     setNormalised(*second, "DryWet", 0.1f); // something to overwrite
     second->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     EXPECT_EQ(values(*second), values(*first));
-    auto restored = pluginState(*second);
+    auto restored = pluginStateOf(*second);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->getStringAttribute("PresetName"), "RAINBOW");
     EXPECT_FALSE(restored->getBoolAttribute("HasPresetBeenModified", true));
@@ -345,7 +336,7 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
     setNormalised(*first, "DelayTime", 0.25f);
     long long phase = 0;
     runBlock(*first, 64, 48000.0, phase); // delivers the change to the processor
-    auto changed = pluginState(*first);
+    auto changed = pluginStateOf(*first);
     ASSERT_NE(changed, nullptr);
     EXPECT_TRUE(changed->getBoolAttribute("HasPresetBeenModified", false));
 
@@ -355,7 +346,7 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
     third->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     EXPECT_EQ(values(*third), values(*first));
     EXPECT_NEAR(parameterNamed(*third, "DelayTime")->getValue(), 0.25f, 1.0e-6f);
-    auto restoredChanged = pluginState(*third);
+    auto restoredChanged = pluginStateOf(*third);
     ASSERT_NE(restoredChanged, nullptr);
     EXPECT_TRUE(restoredChanged->getBoolAttribute("HasPresetBeenModified", false));
     EXPECT_EQ(restoredChanged->getStringAttribute("PresetName"), "RAINBOW");
@@ -376,7 +367,7 @@ TEST(PluginHost, BrokenStatesChangeNothing)
     juce::AudioProcessor::copyXmlToBinary(juce::XmlElement("Preset"), otherRoot);
 
     juce::MemoryBlock truncated;
-    juce::AudioProcessor::copyXmlToBinary(*pluginState(*plugin), truncated);
+    juce::AudioProcessor::copyXmlToBinary(*pluginStateOf(*plugin), truncated);
     truncated.setSize(truncated.getSize() / 2);
 
     struct Case
@@ -407,7 +398,7 @@ TEST(PluginHost, NonFiniteStateValuesReadAsDefaults)
     auto plugin = loadPrepared();
     ASSERT_NE(plugin, nullptr);
 
-    auto state = pluginState(*plugin);
+    auto state = pluginStateOf(*plugin);
     ASSERT_NE(state, nullptr);
     const std::map<juce::String, juce::String> poisoned = { { "DelayTime", "nan" },
                                                             { "Feedback", "inf" },

@@ -22,6 +22,7 @@
 #include "ui/kit/SliderContainer.h"
 #include "ui/kit/UIContainerDelegate.h"
 #include "ui/kit/WaveformKnobContainer.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "dsp/parameters/Parameter.h"
@@ -54,11 +55,7 @@ using UITest::Gain;
 using UITest::Mix;
 using UITest::Voices;
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 /** The kit's small table (a float, an on/off, an integer, a frequency, a decibel value and a
     display-only entry) in a processor whose tree the controls attach to. */
@@ -320,7 +317,7 @@ protected:
     }
 
     ParameterBase* e(unsigned long id) { return processor.entry(id); }
-    Parameter* p(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* p(unsigned long id) { return processor.parameter(id); }
 
     std::unique_ptr<UIContainer> build(ParameterBase* parameter, int kind, std::vector<ParameterBase*> related)
     {

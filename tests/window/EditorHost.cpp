@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "support/HostedPluginState.h"
+#include "support/JuceTestHelpers.h"
 #include "window/XDriver.h"
 
 #ifndef TOLVEN_PLUGIN_BINARY
@@ -200,7 +202,6 @@ juce::Point<int> EditorHost::editorSize() const
     return editor != nullptr ? juce::Point<int>(editor->getWidth(), editor->getHeight()) : juce::Point<int>();
 }
 
-
 juce::AudioProcessorParameter* EditorHost::parameter(const juce::String& name) const
 {
     if (plugin != nullptr)
@@ -225,16 +226,7 @@ juce::String EditorHost::text(const juce::String& name) const
 
 std::unique_ptr<juce::XmlElement> EditorHost::state() const
 {
-    if (plugin == nullptr)
-        return nullptr;
-    juce::MemoryBlock hostState;
-    plugin->getStateInformation(hostState);
-    auto head = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    if (head == nullptr || head->getChildByName("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock component;
-    component.fromBase64Encoding(head->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(component.getData(), static_cast<int>(component.getSize()));
+    return plugin != nullptr ? TestSupport::pluginStateOf(*plugin) : nullptr;
 }
 
 const EditorHost::Report& EditorHost::report(const juce::String& name) const
@@ -260,18 +252,11 @@ void EditorHost::clearReports()
 
 bool EditorHost::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    }
-    return true;
+    return TestSupport::pumpUntil(condition, timeoutMs);
 }
 
 void EditorHost::settle(int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+    TestSupport::pumpMessages(ms);
 }
 } // namespace WindowTest

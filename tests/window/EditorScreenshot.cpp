@@ -5,27 +5,15 @@
 // Usage: tolven_editor_screenshot <picture.png>
 #include <gtest/gtest.h>
 
-#include <juce_events/juce_events.h>
-
 #include <cstdio>
-#include <memory>
 
+#include "support/JuceEnvironment.h"
 #include "window/EditorHost.h"
 #include "window/XDriver.h"
 
 namespace
 {
 juce::String target;
-
-class JuceEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
 } // namespace
 
 TEST(EditorScreenshot, SavesThePluginWindow)
@@ -55,6 +43,6 @@ int main(int argc, char** argv)
         return 2;
     }
     target = juce::String::fromUTF8(argv[1]);
-    ::testing::AddGlobalTestEnvironment(new JuceEnvironment());
+    ::testing::AddGlobalTestEnvironment(new TestSupport::JuceEnvironment());
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "support/JuceTestHelpers.h"
 #include "window/EditorHost.h"
 #include "window/EditorLayout.h"
 #include "window/UserFolders.h"
@@ -209,15 +210,8 @@ protected:
                               .replaceCharacters(":<> ", "____");
         const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile("window-failures");
         folder.createDirectory();
-        for (const auto& [suffix, picture] : { std::pair<const char*, const juce::Image*>("-window.png", &window),
-                                               std::pair<const char*, const juce::Image*>("-painted.png", &painted) })
-        {
-            const auto file = folder.getChildFile(stem + suffix);
-            file.deleteFile();
-            juce::FileOutputStream out(file);
-            if (out.openedOk() && picture->isValid())
-                juce::PNGImageFormat().writeImageToStream(*picture, out);
-        }
+        TestSupport::writePng(window, folder.getChildFile(stem + "-window.png"));
+        TestSupport::writePng(painted, folder.getChildFile(stem + "-painted.png"));
         return folder.getFullPathName();
     }
 

@@ -28,6 +28,7 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetObject.h"
+#include "support/JuceTestHelpers.h"
 #include "ui/editor/BrowserListBoxItem.h"
 #include "ui/kit/UIContainer.h"
 
@@ -230,7 +231,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No control of %s.\n", arguments.rightClicked.toRawUTF8());
         return 1;
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(150);
+    TestSupport::pumpMessages(150);
 
     auto* result = new juce::DynamicObject();
     juce::Array<juce::var> parts;
@@ -243,10 +244,7 @@ int main(int argc, char** argv)
 
     if (arguments.snapshot != juce::File())
     {
-        const auto picture = editor->createComponentSnapshot(editor->getLocalBounds());
-        arguments.snapshot.deleteFile();
-        juce::FileOutputStream out(arguments.snapshot);
-        if (!out.openedOk() || !juce::PNGImageFormat().writeImageToStream(picture, out))
+        if (!TestSupport::writePng(editor->createComponentSnapshot(editor->getLocalBounds()), arguments.snapshot))
         {
             std::fprintf(stderr, "Cannot write %s.\n", arguments.snapshot.getFullPathName().toRawUTF8());
             return 1;

@@ -7,6 +7,8 @@
 
 #include <set>
 
+#include "support/JuceTestHelpers.h"
+
 namespace WindowTest
 {
 namespace
@@ -78,7 +80,7 @@ void XInput::spaceFromLastPress(juce::Point<int> screen)
     const auto since = juce::Time::getMillisecondCounter() - lastPressTime;
     const auto limit = static_cast<juce::uint32>(juce::MouseEvent::getDoubleClickTimeout() + 100);
     if (screen.getDistanceFrom(lastPress) < 16 && since < limit)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(static_cast<int>(limit - since));
+        TestSupport::pumpMessages(static_cast<int>(limit - since));
     lastPress = screen;
     lastPressTime = juce::Time::getMillisecondCounter();
 }
@@ -168,10 +170,7 @@ juce::Image grabScreenArea(juce::Rectangle<int> area)
 
 bool saveScreenArea(juce::Rectangle<int> area, const juce::File& png)
 {
-    const auto picture = grabScreenArea(area);
-    png.deleteFile();
-    juce::FileOutputStream out(png);
-    return picture.isValid() && out.openedOk() && juce::PNGImageFormat().writeImageToStream(picture, out);
+    return TestSupport::writePng(grabScreenArea(area), png);
 }
 
 int countColours(const juce::Image& image)

@@ -15,16 +15,19 @@
 #include "presets/PackInfo.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
+#include "support/JuceTestHelpers.h"
 #include "ui/editor/PresetBrowser.h"
 #include "ui/editor/PresetBrowserDelegate.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/support/ControlTestSupport.h"
+#include "ui/support/ViewTestSupport.h"
 
 namespace BrowserTest
 {
 /** Runs the message loop briefly: button clicks and text changes arrive as posted messages. */
 inline void pump(int milliseconds = 5)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    TestSupport::pumpMessages(milliseconds);
 }
 
 /** A click as the framework delivers it (ignored while the button is disabled). */
@@ -42,14 +45,7 @@ inline void type(juce::TextEditor& editor, const juce::String& text)
 }
 
 /** The metrics of a 692 x 330 editor, as the editor window sets them. */
-struct EditorMetrics
-{
-    EditorMetrics()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-};
+using EditorMetrics = UITest::ScopedMetrics;
 
 /** The area the editor gives its overlays: below the header of a 692 x 330 window. */
 inline const juce::Rectangle<int> overlayArea { 0, 0, 692, 295 };
@@ -173,16 +169,5 @@ inline bool near(juce::Colour a, juce::Colour b, int tolerance = 3)
            && std::abs(a.getBlue() - b.getBlue()) <= tolerance && std::abs(a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
-/** Saves an image as PNG into the folder named by TOLVEN_SCREENSHOT_DIR, when that is set: a
-    look at what the tests render. */
-inline void saveScreenshot(const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::SystemStats::getEnvironmentVariable("TOLVEN_SCREENSHOT_DIR", {});
-    if (folder.isEmpty())
-        return;
-    juce::File target = juce::File(folder).getChildFile(name + ".png");
-    target.deleteFile();
-    juce::FileOutputStream out(target);
-    juce::PNGImageFormat().writeImageToStream(image, out);
-}
+using UITest::saveScreenshot;
 } // namespace BrowserTest

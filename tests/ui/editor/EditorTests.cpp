@@ -85,11 +85,7 @@ struct EditorWindow : testing::Test
         return std::make_unique<Editor>(processor, design, new ContainerBuilder());
     }
 
-    void set(unsigned long id, float plain)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plain));
-    }
+    void set(unsigned long id, float plain) { processor.setPlain(id, plain); }
 
     UITest::Processor processor;
     TwoPageDesign* design = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/editor/Overlay.h"
 #include "ui/editor/PresetButtonLookAndFeel.h"
 #include "ui/kit/Tolven.h"
+#include "ui/support/ViewTestSupport.h"
 
 using namespace BrowserTest;
 
@@ -19,9 +20,7 @@ struct PanelOverlay : Overlay
 
 juce::MouseEvent pressAt(juce::Component& target, juce::Point<float> position)
 {
-    const auto time = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f,
-                            0.0f, &target, &target, time, position, time, 1, false);
+    return UITest::mouseAt(target, position.x, position.y, {});
 }
 
 /** A text button painted with the look in a given state. */

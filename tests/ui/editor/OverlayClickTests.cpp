@@ -56,7 +56,7 @@ TEST(OverlayClicks, EachOverlayClosesOnlyAsItShould)
     auto* mix = processor.host(UITest::Mix);
     const float before = processor.plain(UITest::Mix);
     stage.valueEditor.setControls(
-        { EditableParameter(mix, ControlParameter("Mix", dynamic_cast<Parameter*>(processor.entry(UITest::Mix))),
+        { EditableParameter(mix, ControlParameter("Mix", processor.parameter(UITest::Mix)),
                             &processor.treeState) });
     stage.valueEditor.setVisible(true);
     stage.valueEditor.toFront(true);

@@ -47,11 +47,7 @@ struct ValueEditorFixture : testing::Test
 
     Parameter* parameter(Id id) { return static_cast<Parameter*>(processor.entry(id)); }
 
-    void set(Id id, float plain)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plain));
-    }
+    void set(Id id, float plain) { processor.setPlain(id, plain); }
 
     EditableParameter row(Id id, std::optional<ControlParameter> control = std::nullopt)
     {

@@ -15,23 +15,11 @@
 
 namespace
 {
-Parameter* dspParameter(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<Parameter*>(processor.entry(id));
-}
-
-std::string voicesText(int rounded, float)
-{
-    return std::to_string(rounded) + (rounded == 1 ? " voice" : " voices");
-}
-
 /** An integer 1..4 with a formatter, and a 0..1 blend for the normalised mode. */
 std::vector<UITest::Entry> choiceTable()
 {
     const ParameterTemplates t;
-    auto voices = t.countOneToFour;
-    voices.formatter = &voicesText;
-    return { { "Voices", voices, 2.0f }, { "Blend", t.unipolar, 0.0f } };
+    return { { "Voices", UITest::voicesTemplate(), 2.0f }, { "Blend", t.unipolar, 0.0f } };
 }
 
 /** Clicks as the framework does for a click (asynchronously), then lets the tree take the
@@ -61,7 +49,7 @@ TEST(OnOffContainer, SmallSwitchIsCentredUnderTheTitle)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
-    OnOffContainer equal(dspParameter(processor, UITest::Enabled), "Equal", { "=", "=" });
+    OnOffContainer equal(processor.parameter(UITest::Enabled), "Equal", { "=", "=" });
     equal.setForceSmall(true);
     equal.setBounds(0, 0, 90, 120);
     EXPECT_EQ(equal.lookAndFeel.onText, "=");
@@ -78,7 +66,7 @@ TEST(OnOffContainer, SmallSwitchIsCentredUnderTheTitle)
 TEST(OnOffContainer, ShowsAValueRoundedHalfAwayFromZeroAtTheNextTick)
 {
     UITest::Processor processor;
-    OnOffContainer toggle(dspParameter(processor, UITest::Enabled), "On");
+    OnOffContainer toggle(processor.parameter(UITest::Enabled), "On");
     const std::pair<float, bool> cases[] = { { 0.4f, false }, { 0.5f, true }, { -0.5f, true }, { 0.0f, false },
                                              { 1.0f, true },  { std::nanf(""), false } };
     for (auto [value, on] : cases)
@@ -99,7 +87,7 @@ TEST(OnOffContainer, ShowsAValueRoundedHalfAwayFromZeroAtTheNextTick)
 TEST(OnOffContainer, ClickWritesTheOtherStateAsOneUndoStep)
 {
     UITest::Processor processor;
-    OnOffContainer toggle(dspParameter(processor, UITest::Enabled), "On");
+    OnOffContainer toggle(processor.parameter(UITest::Enabled), "On");
     toggle.attach(processor.treeState);
     toggle.update();
     ASSERT_FALSE(toggle.button->getToggleState());
@@ -126,7 +114,7 @@ TEST(RadioContainer, IconButtonsStackAndOnlyTheirValuesSelect)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
-    RadioContainer radio(dspParameter(processor, UITest::Enabled), "Type", { "lowshelf", "hipass" });
+    RadioContainer radio(processor.parameter(UITest::Enabled), "Type", { "lowshelf", "hipass" });
     radio.setIsWaveform(true);
     radio.setBounds(0, 0, 60, 100);
     ASSERT_EQ(radio.buttonsCount(), 2);
@@ -160,7 +148,7 @@ TEST(RadioContainer, IconButtonsStackAndOnlyTheirValuesSelect)
 TEST(RadioContainer, ButtonsStartAtTheParametersMinimum)
 {
     UITest::Processor processor(choiceTable());
-    RadioContainer voices(dspParameter(processor, 0), "Voices");
+    RadioContainer voices(processor.parameter(0), "Voices");
     ASSERT_EQ(voices.buttonsCount(), 4);
     EXPECT_EQ(voices.buttons[0]->getButtonText(), "1 voice");
     EXPECT_EQ(voices.buttons[3]->getButtonText(), "4 voices");
@@ -180,7 +168,7 @@ TEST(RadioContainer, ButtonsStartAtTheParametersMinimum)
     EXPECT_EQ(selectedButton(voices), 3);
 
     // Labels stand for the same values.
-    RadioContainer labelled(dspParameter(processor, 0), "Voices", { "a", "b" });
+    RadioContainer labelled(processor.parameter(0), "Voices", { "a", "b" });
     labelled.parameterChanged("Voices", 2.0f);
     labelled.update();
     EXPECT_EQ(selectedButton(labelled), 1);
@@ -192,7 +180,7 @@ TEST(RadioContainer, ButtonsStartAtTheParametersMinimum)
 TEST(RadioContainer, NormalisedModeGuardsOneAndNoButton)
 {
     UITest::Processor processor(choiceTable());
-    auto* blend = dspParameter(processor, 1);
+    auto* blend = processor.parameter(1);
 
     RadioContainer three(blend, "Blend", { "a", "b", "c" });
     three.normalised = true;

@@ -27,11 +27,6 @@ std::vector<UITest::Entry> groupTable()
              { "D", t.onOff, 0.0f }, { "Mask", mask, 5.0f } };
 }
 
-Parameter* dsp(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<Parameter*>(processor.entry(id));
-}
-
 void click(juce::Button& button, UITest::Processor& processor)
 {
     button.triggerClick();
@@ -52,7 +47,8 @@ TEST(OnOffGroup, ThreeTogglesInTwoColumnsAndTwoOfFourVisible)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(groupTable());
-    OnOffGroupContainer group({ dsp(processor, 0), dsp(processor, 1), dsp(processor, 2) }, "Group", { "Sine" });
+    OnOffGroupContainer group({ processor.parameter(0), processor.parameter(1), processor.parameter(2) }, "Group",
+                              { "Sine" });
     group.setBounds(0, 0, 200, 150);
     ASSERT_EQ(group.toggles.size(), 3u);
     EXPECT_EQ(group.toggles[0]->lookAndFeel.onText, "Sine");
@@ -72,7 +68,8 @@ TEST(OnOffGroup, ThreeTogglesInTwoColumnsAndTwoOfFourVisible)
     EXPECT_EQ(group.toggles[1]->getBounds(), cell(1, 0, 1));
     EXPECT_EQ(group.toggles[2]->getBounds(), cell(0, 1, 2));
 
-    OnOffGroupContainer four({ dsp(processor, 0), dsp(processor, 1), dsp(processor, 2), dsp(processor, 3) }, "Four");
+    OnOffGroupContainer four(
+        { processor.parameter(0), processor.parameter(1), processor.parameter(2), processor.parameter(3) }, "Four");
     four.setBounds(0, 0, 200, 150);
     four.setVisibleButtonCount(2);
     const float oneRow = 150.0f - 2.0f * vm - four.labelHeight;
@@ -95,7 +92,7 @@ TEST(OnOffGroup, ThreeTogglesInTwoColumnsAndTwoOfFourVisible)
 TEST(OnOffGroup, PassesTheTickAndTheColoursToItsToggles)
 {
     UITest::Processor processor(groupTable());
-    OnOffGroupContainer group({ dsp(processor, 0), dsp(processor, 1) }, "Group");
+    OnOffGroupContainer group({ processor.parameter(0), processor.parameter(1) }, "Group");
     group.attach(processor.treeState);
     group.update();
     EXPECT_EQ(shown(group), (std::vector<bool> { true, false }));
@@ -114,7 +111,7 @@ TEST(BitFlagsGroup, OneToggleABitClicksChangeOnlyTheirBitAndAllSetsOrClearsEvery
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(groupTable());
-    BitFlagsGroupContainer group(dsp(processor, 4), "Bits", { "One", "Two" });
+    BitFlagsGroupContainer group(processor.parameter(4), "Bits", { "One", "Two" });
     ASSERT_EQ(group.toggles.size(), 3u);
     EXPECT_EQ(static_cast<BitFlagsContainer*>(group.toggles[2])->flag, 4);
     EXPECT_EQ(group.toggles[1]->lookAndFeel.onText, "Two");

@@ -11,22 +11,18 @@
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SliderContainer.h"
-#include "ui/support/ControlTestSupport.h"
-#include "ui/support/DesktopTestSupport.h"
-#include "ui/support/UITestProcessor.h"
+#include "ui/support/ControlWindowTest.h"
 
 namespace
 {
-using Button = UITest::PeerMouse::Button;
-
 /** A knob, a slider, a switch and a radio group side by side, bound to the test processor. */
 struct Panel : juce::Component
 {
     explicit Panel(UITest::Processor& processor)
-        : knob(parameter(processor, UITest::Mix), "Mix"),
-          slider(parameter(processor, UITest::Gain), "Gain"),
-          toggle(parameter(processor, UITest::Enabled), "On"),
-          radio(parameter(processor, UITest::Voices), "Voices", { "1", "2", "3", "4" })
+        : knob(processor.parameter(UITest::Mix), "Mix"),
+          slider(processor.parameter(UITest::Gain), "Gain"),
+          toggle(processor.parameter(UITest::Enabled), "On"),
+          radio(processor.parameter(UITest::Voices), "Voices", { "1", "2", "3", "4" })
     {
         for (UIContainer* control : controls())
         {
@@ -40,11 +36,6 @@ struct Panel : juce::Component
         toggle.setBounds(160, 0, 80, 80);
         radio.setBounds(240, 0, 80, 200);
         setSize(320, 200);
-    }
-
-    static Parameter* parameter(UITest::Processor& processor, unsigned long id)
-    {
-        return dynamic_cast<Parameter*>(processor.entry(id));
     }
 
     std::vector<UIContainer*> controls() { return { &knob, &slider, &toggle, &radio }; }
@@ -64,49 +55,13 @@ struct Panel : juce::Component
     RadioContainer radio;
 };
 
-class ControlMouse : public ::testing::Test
+class ControlMouse : public UITest::ControlWindowTest<Panel>
 {
 protected:
-    void SetUp() override
+    ControlMouse()
+        : ControlWindowTest(UITest::kitTable(), { UITest::Mix, UITest::Gain, UITest::Enabled, UITest::Voices }, 30)
     {
-        panel = std::make_unique<Panel>(processor);
-        window = std::make_unique<UITest::DesktopWindow>(*panel);
-        mouse = std::make_unique<UITest::PeerMouse>(*panel);
-        for (unsigned long id : { UITest::Mix, UITest::Gain, UITest::Enabled, UITest::Voices })
-            watches.push_back(std::make_unique<UITest::ParameterWatch>(*processor.host(id)));
     }
-
-    void TearDown() override
-    {
-        watches.clear();
-        mouse.reset();
-        window.reset();
-        panel.reset();
-    }
-
-    /** Lets queued messages run, the tree take written values, and the controls show them. */
-    void settle()
-    {
-        UITest::pumpMessages(30);
-        processor.treeState.copyState();
-        panel->tick();
-    }
-
-    int changes() const
-    {
-        int total = 0;
-        for (const auto& watch : watches)
-            total += watch->changes + watch->gesturesBegun + watch->gesturesEnded;
-        return total;
-    }
-
-    // Margins and title rows of a few pixels, so that the places below are unambiguous.
-    UITest::ScopedMetrics metrics { 495.0f };
-    UITest::Processor processor;
-    std::unique_ptr<Panel> panel;
-    std::unique_ptr<UITest::DesktopWindow> window;
-    std::unique_ptr<UITest::PeerMouse> mouse;
-    std::vector<std::unique_ptr<UITest::ParameterWatch>> watches;
 };
 } // namespace
 
@@ -117,37 +72,30 @@ TEST_F(ControlMouse, RightClickAnywhereOnAControlReachesTheDelegateOnceAndChange
         const char* where;
         juce::Component* target;
         juce::Point<float> at;
-        const char* name;
+        std::vector<juce::String> names;
     };
     auto& p = *panel;
     const auto centre = UITest::PeerMouse::centreOf;
     const Place places[] = {
-        { "knob", p.knob.slider, centre(*p.knob.slider), "MIX" },
-        { "knob title", p.knob.titleLabel, centre(*p.knob.titleLabel), "MIX" },
-        { "slider bar", p.slider.slider, centre(*p.slider.slider), "GAIN" },
-        { "slider margin", &p.slider, { 1.0f, 100.0f }, "GAIN" }, // the container itself
-        { "switch", p.toggle.button, centre(*p.toggle.button), "ON" },
-        { "switch margin", &p.toggle, { 1.0f, 60.0f }, "ON" },
-        { "first radio button", p.radio.buttons[0], centre(*p.radio.buttons[0]), "VOICES" },
-        { "last radio button", p.radio.buttons[3], centre(*p.radio.buttons[3]), "VOICES" },
+        { "knob", p.knob.slider, centre(*p.knob.slider), { "MIX" } },
+        { "knob title", p.knob.titleLabel, centre(*p.knob.titleLabel), { "MIX" } },
+        { "slider bar", p.slider.slider, centre(*p.slider.slider), { "GAIN" } },
+        { "slider margin", &p.slider, { 1.0f, 100.0f }, { "GAIN" } }, // the container itself
+        { "switch", p.toggle.button, centre(*p.toggle.button), { "ON" } },
+        { "switch margin", &p.toggle, { 1.0f, 60.0f }, { "ON" } },
+        { "first radio button", p.radio.buttons[0], centre(*p.radio.buttons[0]), { "VOICES" } },
+        { "last radio button", p.radio.buttons[3], centre(*p.radio.buttons[3]), { "VOICES" } },
     };
     const float before[] = { processor.plain(UITest::Mix), processor.plain(UITest::Gain),
                              processor.plain(UITest::Enabled), processor.plain(UITest::Voices) };
-    const int undoSteps = processor.undoManager.getUndoDescriptions().size();
+    const int undoStepsBefore = undoSteps();
 
-    std::size_t expectedCalls = 0;
     for (const auto& place : places)
     {
         SCOPED_TRACE(place.where);
-        mouse->click(*place.target, place.at, Button::right);
-        ASSERT_EQ(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), place.target)
-            << "the click landed where meant";
-        settle();
-        ++expectedCalls;
-        ASSERT_EQ(p.delegate.calls.size(), expectedCalls) << "exactly once";
-        ASSERT_EQ(p.delegate.calls.back().size(), 1u);
-        EXPECT_EQ(p.delegate.calls.back()[0].name, place.name);
+        ASSERT_NO_FATAL_FAILURE(rightClickReachesDelegateOnce(*place.target, place.at, place.names));
     }
+    EXPECT_EQ(p.delegate.calls.size(), std::size(places));
 
     EXPECT_EQ(changes(), 0) << "no value written, no gesture begun";
     EXPECT_EQ(processor.plain(UITest::Mix), before[0]);
@@ -156,7 +104,7 @@ TEST_F(ControlMouse, RightClickAnywhereOnAControlReachesTheDelegateOnceAndChange
     EXPECT_EQ(processor.plain(UITest::Voices), before[3]);
     EXPECT_FALSE(p.toggle.button->getToggleState());
     EXPECT_TRUE(p.radio.buttons[1]->getToggleState()) << "the default 2 stays selected";
-    EXPECT_EQ(processor.undoManager.getUndoDescriptions().size(), undoSteps);
+    EXPECT_EQ(undoSteps(), undoStepsBefore);
 }
 
 TEST_F(ControlMouse, RightDragsMoveNoSlider)
@@ -210,7 +158,7 @@ TEST_F(ControlMouse, RightDoubleClickDoesNotReturnASliderToItsDefault)
 TEST_F(ControlMouse, LeftClicksSwitchAndChooseAsOneUndoStepEach)
 {
     auto& p = *panel;
-    const int undoSteps = processor.undoManager.getUndoDescriptions().size();
+    const int undoStepsBefore = undoSteps();
     mouse->click(*p.toggle.button, UITest::PeerMouse::centreOf(*p.toggle.button), Button::left);
     settle();
     EXPECT_EQ(processor.plain(UITest::Enabled), 1.0f);
@@ -222,6 +170,6 @@ TEST_F(ControlMouse, LeftClicksSwitchAndChooseAsOneUndoStepEach)
     EXPECT_TRUE(p.radio.buttons[3]->getToggleState());
     EXPECT_FALSE(p.radio.buttons[1]->getToggleState());
 
-    EXPECT_EQ(processor.undoManager.getUndoDescriptions().size(), undoSteps + 2);
+    EXPECT_EQ(undoSteps(), undoStepsBefore + 2);
     EXPECT_TRUE(p.delegate.calls.empty());
 }

@@ -14,10 +14,10 @@ namespace
 struct Panel : juce::Component
 {
     explicit Panel(UITest::Processor& processor)
-        : knob(parameter(processor, UITest::Mix), "Mix"),
-          slider(parameter(processor, UITest::Gain), "Gain"),
-          toggle(parameter(processor, UITest::Enabled), "On"),
-          radio(parameter(processor, UITest::Enabled), "Filter", { "lowshelf", "hipass" })
+        : knob(processor.parameter(UITest::Mix), "Mix"),
+          slider(processor.parameter(UITest::Gain), "Gain"),
+          toggle(processor.parameter(UITest::Enabled), "On"),
+          radio(processor.parameter(UITest::Enabled), "Filter", { "lowshelf", "hipass" })
     {
         radio.setIsWaveform(true);
         for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &slider, &toggle, &radio })
@@ -33,11 +33,6 @@ struct Panel : juce::Component
         setSize(360, 180);
     }
 
-    static Parameter* parameter(UITest::Processor& processor, unsigned long id)
-    {
-        return dynamic_cast<Parameter*>(processor.entry(id));
-    }
-
     void paint(juce::Graphics& g) override { g.fillAll(Tolven::background); }
 
     KnobContainer knob;
@@ -51,19 +46,14 @@ TEST(ControlPanel, EachControlDrawsInItsPlace)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
-    auto* gain = processor.host(UITest::Gain);
-    gain->setValueNotifyingHost(gain->convertTo0to1(12.0f));
+    processor.setPlain(UITest::Gain, 12.0f);
     processor.host(UITest::Enabled)->setValueNotifyingHost(1.0f);
     Panel panel(processor);
     panel.toggle.update();
     panel.radio.update();
 
     const auto image = UITest::snapshot(panel);
-    juce::PNGImageFormat png;
-    const juce::File file(juce::String(TOLVEN_TEST_BUILD_DIR) + "/ui-kit-panel.png");
-    file.deleteFile();
-    if (auto out = file.createOutputStream())
-        png.writeImageToStream(image, *out);
+    TestSupport::writePng(image, juce::File(juce::String(TOLVEN_TEST_BUILD_DIR) + "/ui-kit-panel.png"));
 
     auto blue = [](juce::Colour p) { return UITest::isColour(p, Tolven::blue, 60); };
     auto drawn = [&](juce::Component& c, auto test)

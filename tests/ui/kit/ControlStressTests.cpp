@@ -4,15 +4,13 @@
 // Built and run under ThreadSanitizer: any unsynchronised hand-off is a reported race.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
+#include "ui/support/StressTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 
 namespace
@@ -39,28 +37,23 @@ TEST(ControlStress, CallbacksFromAnotherThreadAgainstTheEditorsTick)
 {
     UITest::Processor processor(table());
     auto& kernel = processor.testKernel();
-    auto parameter = [&](unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); };
 
-    KnobContainer knob(parameter(Depth), dynamic_cast<ParameterUI*>(processor.entry(Pulse)), "Depth");
-    OnOffContainer toggle(parameter(Enabled), "On");
-    RadioContainer radio(parameter(Voices), "Voices", { "1", "2", "3", "4" });
+    KnobContainer knob(processor.parameter(Depth), processor.display(Pulse), "Depth");
+    OnOffContainer toggle(processor.parameter(Enabled), "On");
+    RadioContainer radio(processor.parameter(Voices), "Voices", { "1", "2", "3", "4" });
     knob.setBounds(0, 0, 80, 100);
     for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
         control->attach(processor.treeState);
     ASSERT_TRUE(knob.needsUpdate);
 
     constexpr int rounds = 4000;
-    std::atomic<bool> ticking { false };
-    std::atomic<bool> done { false };
-    // The automation and the kernel, as on the audio thread.
-    std::thread audio(
+    auto* enabled = processor.host(Enabled);
+    auto* voices = processor.host(Voices);
+    auto* depth = processor.host(Depth);
+    UITest::tickDuringAutomation(
+        // The automation and the kernel, as on the audio thread.
         [&]
         {
-            auto* enabled = processor.host(Enabled);
-            auto* voices = processor.host(Voices);
-            auto* depth = processor.host(Depth);
-            while (!ticking.load())
-                std::this_thread::yield();
             for (int i = 1; i <= rounds; ++i)
             {
                 enabled->setValueNotifyingHost(static_cast<float>(i % 2));
@@ -70,18 +63,14 @@ TEST(ControlStress, CallbacksFromAnotherThreadAgainstTheEditorsTick)
                 LiveValues::store(kernel.feedbackFlags[Depth], (i % 3) == 0);
                 LiveValues::store(kernel.feedback(Pulse), 1.0f);
             }
-            done.store(true);
+        },
+        // The editor's tick, with the message loop running the attachment's async updates.
+        [&]
+        {
+            for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
+                control->update();
+            UITest::pumpMessages(1);
         });
-
-    // The editor's tick, with the message loop running the attachment's async updates.
-    while (!done.load())
-    {
-        ticking.store(true);
-        for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &toggle, &radio })
-            control->update();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    }
-    audio.join();
 
     // The last values written before a tick are the ones that tick shows. The last round's
     // pulse is taken by the first tick after it: the one below, or one of the loop's when they

@@ -17,14 +17,9 @@ std::vector<UITest::Entry> bandTable()
     return { { "LowCut", t.frequency, 20.0f }, { "HighCut", t.frequency, 20000.0f } };
 }
 
-Parameter* dsp(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<Parameter*>(processor.entry(id));
-}
-
 struct Bar
 {
-    Bar() : slider(dsp(processor, 0), dsp(processor, 1), "Band")
+    Bar() : slider(processor.parameter(0), processor.parameter(1), "Band")
     {
         slider.setBounds(0, 0, 220, 80);
         slider.attach(processor.treeState);
@@ -167,7 +162,7 @@ TEST(DoubleSlider, TheRightButtonNamesBothParametersOnceAndMovesNothing)
     ASSERT_EQ(delegate.calls[0].size(), 2u);
     EXPECT_EQ(delegate.calls[0][0].name, "LOW CUT");
     EXPECT_EQ(delegate.calls[0][1].name, "HIGH CUT");
-    EXPECT_EQ(delegate.calls[0][1].parameter, dsp(bar.processor, 1));
+    EXPECT_EQ(delegate.calls[0][1].parameter, bar.processor.parameter(1));
     EXPECT_NEAR(bar.view().lowPosition.load(), 0.3f, 1e-3f);
     EXPECT_NEAR(bar.view().highPosition.load(), 0.7f, 1e-3f);
 }
@@ -176,7 +171,7 @@ TEST(DoubleSlider, AnUnattachedBarPaintsAndTakesPressesWithoutWriting)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(bandTable());
-    DoubleSliderContainer slider(dsp(processor, 0), dsp(processor, 1), "Band");
+    DoubleSliderContainer slider(processor.parameter(0), processor.parameter(1), "Band");
     slider.setBounds(0, 0, 200, 60);
     juce::ignoreUnused(UITest::paintToImage(slider));
     slider.view->mouseDown(UITest::mouseAt(*slider.view, 50.0f, 10.0f, UITest::leftButton()));

@@ -12,18 +12,11 @@
 
 namespace
 {
-std::string voicesText(int rounded, float)
-{
-    return std::to_string(rounded) + (rounded == 1 ? " voice" : " voices");
-}
-
 /** A choice 0..5 without formatter, and a count 1..4 with one. */
 std::vector<UITest::Entry> choiceTable()
 {
     const ParameterTemplates t;
-    auto voices = t.countOneToFour;
-    voices.formatter = &voicesText;
-    return { { "Shape", t.integerZeroToFive, 0.0f }, { "Voices", voices, 2.0f } };
+    return { { "Shape", t.integerZeroToFive, 0.0f }, { "Voices", UITest::voicesTemplate(), 2.0f } };
 }
 
 int undoSteps(UITest::Processor& processor)

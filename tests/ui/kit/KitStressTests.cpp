@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 #include "dsp/kernel/LiveValues.h"
-#include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/BitFlagsGroupContainer.h"
 #include "ui/kit/DoubleSliderContainer.h"
@@ -18,56 +16,29 @@
 #include "ui/kit/MutableContainer.h"
 #include "ui/kit/PeakMeterContainer.h"
 #include "ui/kit/SliderContainer.h"
+#include "ui/support/GroupsTestTable.h"
+#include "ui/support/StressTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 
-namespace
-{
-enum Id : unsigned long
-{
-    Mask,
-    Shape,
-    Low,
-    High,
-    Amount,
-    Levels,
-    Trigger
-};
-
-std::vector<UITest::Entry> table()
-{
-    const ParameterTemplates t;
-    ParameterTemplate mask;
-    mask.max = 7.0f;
-    mask.unit = ParameterUnit::Integer;
-    return { { "Mask", mask, 0.0f },
-             { "Shape", t.integerZeroToFive, 0.0f },
-             { "Low", t.frequency, 100.0f },
-             { "High", t.frequency, 5000.0f },
-             { "Amount", t.unipolar, 0.0f },
-             { "Levels", {}, 0.0f, 2, true },
-             { "Trigger", {}, 0.0f, 1, true } };
-}
-} // namespace
+using namespace UITest::Groups;
 
 TEST(KitStress, CallbacksAndKernelValuesFromAnotherThreadAgainstTheEditorsTick)
 {
     UITest::Processor processor(table());
     auto& kernel = processor.testKernel();
-    auto parameter = [&](unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); };
-    auto display = [&](unsigned long id) { return dynamic_cast<ParameterUI*>(processor.entry(id)); };
 
-    BitFlagsGroupContainer bits(parameter(Mask), "Bits");
+    BitFlagsGroupContainer bits(processor.parameter(Mask), "Bits");
     DropdownListContainer list(processor.entry(Shape), "Shape", { "A", "B", "C", "D", "E", "F" });
-    DoubleSliderContainer band(parameter(Low), parameter(High), "Band");
-    MutableContainer face({ parameter(Amount) }, "Face");
+    DoubleSliderContainer band(processor.parameter(Low), processor.parameter(High), "Band");
+    MutableContainer face({ processor.parameter(Amount) }, "Face");
     MutableConfiguration::Settings percent;
     percent.max = 100.0f;
     MutableConfiguration::Control row { MutableConfiguration::Control::slider, 1, "Amount", &percent };
     MutableConfiguration::Table configurations { { "One", { &row } } };
     face.setConfigurations(&configurations);
-    PeakMeterContainer meter(display(Levels), "Level");
+    PeakMeterContainer meter(processor.display(Levels), "Level");
     meter.setIsStereo(true);
-    LEDContainer led(display(Trigger), "Led");
+    LEDContainer led(processor.display(Trigger), "Led");
     led.setTrigMode(true);
     const std::initializer_list<UIContainer*> controls { &bits, &list, &band, &face, &meter, &led };
     for (UIContainer* control : controls)
@@ -78,19 +49,16 @@ TEST(KitStress, CallbacksAndKernelValuesFromAnotherThreadAgainstTheEditorsTick)
     face.setMutation("One");
 
     constexpr int rounds = 4000;
-    std::atomic<bool> ticking { false };
-    std::atomic<bool> done { false };
     std::atomic<int> triggers { 0 };
-    std::thread audio(
+    auto* mask = processor.host(Mask);
+    auto* shape = processor.host(Shape);
+    auto* low = processor.host(Low);
+    auto* high = processor.host(High);
+    auto* amount = processor.host(Amount);
+    int lit = 0;
+    UITest::tickDuringAutomation(
         [&]
         {
-            auto* mask = processor.host(Mask);
-            auto* shape = processor.host(Shape);
-            auto* low = processor.host(Low);
-            auto* high = processor.host(High);
-            auto* amount = processor.host(Amount);
-            while (!ticking.load())
-                std::this_thread::yield();
             for (int i = 1; i <= rounds; ++i)
             {
                 mask->setValueNotifyingHost(mask->convertTo0to1(static_cast<float>(i % 8)));
@@ -104,20 +72,15 @@ TEST(KitStress, CallbacksAndKernelValuesFromAnotherThreadAgainstTheEditorsTick)
                 if (LiveValues::replace(kernel.feedback(Trigger), 0.0f, 1.0f))
                     triggers.fetch_add(1);
             }
-            done.store(true);
+        },
+        [&]
+        {
+            for (UIContainer* control : controls)
+                control->update();
+            if (led.view->brightness[0] == 1.0f)
+                ++lit;
+            UITest::pumpMessages(1);
         });
-
-    int lit = 0;
-    while (!done.load())
-    {
-        ticking.store(true);
-        for (UIContainer* control : controls)
-            control->update();
-        if (led.view->brightness[0] == 1.0f)
-            ++lit;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    }
-    audio.join();
     for (UIContainer* control : controls)
         control->update();
     if (led.view->brightness[0] == 1.0f)

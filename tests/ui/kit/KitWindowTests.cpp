@@ -6,56 +6,27 @@
 
 #include <memory>
 
-#include "dsp/parameters/ParameterTemplates.h"
 #include "ui/kit/BitFlagsGroupContainer.h"
 #include "ui/kit/DoubleSliderContainer.h"
 #include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/MutableContainer.h"
 #include "ui/kit/SimpleButtonContainer.h"
 #include "ui/kit/SliderContainer.h"
-#include "ui/support/ControlTestSupport.h"
-#include "ui/support/DesktopTestSupport.h"
-#include "ui/support/UITestProcessor.h"
+#include "ui/support/ControlWindowTest.h"
+#include "ui/support/GroupsTestTable.h"
 #include "ui/support/ViewTestSupport.h"
 
 namespace
 {
-using Button = UITest::PeerMouse::Button;
-
-enum Id : unsigned long
-{
-    Mask,
-    Shape,
-    Low,
-    High,
-    Amount
-};
-
-std::vector<UITest::Entry> kitWindowTable()
-{
-    const ParameterTemplates t;
-    ParameterTemplate mask;
-    mask.max = 7.0f;
-    mask.unit = ParameterUnit::Integer;
-    return { { "Mask", mask, 5.0f },
-             { "Shape", t.integerZeroToFive, 1.0f },
-             { "Low", t.frequency, 100.0f },
-             { "High", t.frequency, 5000.0f },
-             { "Amount", t.unipolar, 0.5f } };
-}
-
-Parameter* dsp(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<Parameter*>(processor.entry(id));
-}
+using namespace UITest::Groups;
 
 struct Panel : juce::Component
 {
     explicit Panel(UITest::Processor& processor)
-        : bits(dsp(processor, Mask), "Bits"),
+        : bits(processor.parameter(Mask), "Bits"),
           list(processor.entry(Shape), "Shape", { "Sine", "Square", "Saw", "Noise", "Pulse", "Ramp" }),
-          band(dsp(processor, Low), dsp(processor, High), "Band"),
-          face({ dsp(processor, Amount) }, "Face")
+          band(processor.parameter(Low), processor.parameter(High), "Band"),
+          face({ processor.parameter(Amount) }, "Face")
     {
         bits.setUseSelectAllButton();
         table["One"] = { &amountRow };
@@ -92,49 +63,10 @@ struct Panel : juce::Component
     MutableConfiguration::Table table;
 };
 
-class KitWindow : public ::testing::Test
+class KitWindow : public UITest::ControlWindowTest<Panel>
 {
 protected:
-    void SetUp() override
-    {
-        panel = std::make_unique<Panel>(processor);
-        window = std::make_unique<UITest::DesktopWindow>(*panel);
-        mouse = std::make_unique<UITest::PeerMouse>(*panel);
-        for (unsigned long id : { Mask, Shape, Low, High, Amount })
-            watches.push_back(std::make_unique<UITest::ParameterWatch>(*processor.host(id)));
-    }
-
-    void TearDown() override
-    {
-        juce::PopupMenu::dismissAllActiveMenus();
-        UITest::pumpMessages(30);
-        watches.clear();
-        mouse.reset();
-        window.reset();
-        panel.reset();
-    }
-
-    void settle()
-    {
-        UITest::pumpMessages(40);
-        processor.treeState.copyState();
-        panel->tick();
-    }
-
-    int changes() const
-    {
-        int total = 0;
-        for (const auto& watch : watches)
-            total += watch->changes + watch->gesturesBegun + watch->gesturesEnded;
-        return total;
-    }
-
-    UITest::ScopedMetrics metrics { 495.0f };
-    UITest::Processor processor { kitWindowTable() };
-    std::unique_ptr<Panel> panel;
-    std::unique_ptr<UITest::DesktopWindow> window;
-    std::unique_ptr<UITest::PeerMouse> mouse;
-    std::vector<std::unique_ptr<UITest::ParameterWatch>> watches;
+    KitWindow() : ControlWindowTest(table(), { Mask, Shape, Low, High, Amount }, 40) {}
 };
 } // namespace
 
@@ -159,24 +91,16 @@ TEST_F(KitWindow, RightClicksReachTheDelegateOnceAndChangeNothing)
         { "double slider margin", &p.band, { 1.0f, 40.0f }, { "LOW", "HIGH" } },
         { "switchable control's slider", p.face.slider1->slider, centre(*p.face.slider1->slider), { "Amount" } },
     };
-    const int undoSteps = processor.undoManager.getUndoDescriptions().size();
-    std::size_t expectedCalls = 0;
+    const int undoStepsBefore = undoSteps();
     for (const auto& place : places)
     {
         SCOPED_TRACE(place.where);
-        mouse->click(*place.target, place.at, Button::right);
-        ASSERT_EQ(juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), place.target)
-            << "the click landed where meant";
-        settle();
+        ASSERT_NO_FATAL_FAILURE(rightClickReachesDelegateOnce(*place.target, place.at, place.names));
         EXPECT_FALSE(p.list.comboBox->isPopupActive());
-        ++expectedCalls;
-        ASSERT_EQ(p.delegate.calls.size(), expectedCalls) << "exactly once";
-        ASSERT_EQ(p.delegate.calls.back().size(), place.names.size());
-        for (std::size_t i = 0; i < place.names.size(); ++i)
-            EXPECT_EQ(p.delegate.calls.back()[i].name, place.names[i]);
     }
+    EXPECT_EQ(p.delegate.calls.size(), std::size(places));
     EXPECT_EQ(changes(), 0) << "no value written";
-    EXPECT_EQ(processor.undoManager.getUndoDescriptions().size(), undoSteps);
+    EXPECT_EQ(undoSteps(), undoStepsBefore);
 
     // The left button still works: a bit, "ALL", an arrow.
     mouse->click(*p.bits.toggles[1]->button, centre(*p.bits.toggles[1]->button), Button::left);
@@ -195,17 +119,13 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
 {
     auto& p = *panel;
     EXPECT_EQ(p.list.label->getText(), "Square");
-    const int undoSteps = processor.undoManager.getUndoDescriptions().size();
+    const int undoStepsBefore = undoSteps();
     mouse->click(*p.list.comboBox, UITest::PeerMouse::centreOf(*p.list.comboBox), Button::left);
     settle();
     ASSERT_TRUE(p.list.comboBox->isPopupActive());
 
     // The popup is a window of its own; the keys move from the current item to the next.
-    juce::Component* popup = nullptr;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (desktop.getComponent(i) != panel.get())
-            popup = desktop.getComponent(i);
+    juce::Component* popup = UITest::otherDesktopWindow(*panel);
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->getHeight(), 0);
     UITest::saveScreenshot(popup->createComponentSnapshot(popup->getLocalBounds()), "dropdown-popup");
@@ -215,7 +135,7 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
     EXPECT_FALSE(p.list.comboBox->isPopupActive());
     EXPECT_EQ(processor.plain(Shape), 2.0f);
     EXPECT_EQ(p.list.label->getText(), "Saw");
-    EXPECT_EQ(processor.undoManager.getUndoDescriptions().size(), undoSteps + 1);
+    EXPECT_EQ(undoSteps(), undoStepsBefore + 1);
 }
 
 TEST(KitWindowPopup, FortyOneItemsOpenInThreeColumns)
@@ -231,10 +151,8 @@ TEST(KitWindowPopup, FortyOneItemsOpenInThreeColumns)
         list.comboBox->showPopup();
         UITest::pumpMessages(40);
         juce::Rectangle<int> size;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (desktop.getComponent(i) != &list)
-                size = desktop.getComponent(i)->getLocalBounds();
+        if (auto* popup = UITest::otherDesktopWindow(list))
+            size = popup->getLocalBounds();
         UITest::saveScreenshot(UITest::paintToImage(list), "dropdown-" + juce::String(items));
         juce::PopupMenu::dismissAllActiveMenus();
         UITest::pumpMessages(40);

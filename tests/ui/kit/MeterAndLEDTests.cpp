@@ -18,11 +18,6 @@ std::vector<UITest::Entry> meterTable()
     return { { "Levels", {}, 0.0f, 2, true }, { "Single", {}, 0.0f, 1, true }, { "Bare", {}, 0.0f, 0, true } };
 }
 
-ParameterUI* ui(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<ParameterUI*>(processor.entry(id));
-}
-
 /** The view's column at x, top to bottom: true where the bar's colour is. */
 int filledRows(const juce::Image& image, int x, juce::Colour colour)
 {
@@ -59,7 +54,7 @@ TEST(PeakMeter, DrawsTheBarFromTheKernelBuffer)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(meterTable());
-    PeakMeterContainer meter(ui(processor, 0), "Level");
+    PeakMeterContainer meter(processor.display(0), "Level");
     meter.setMainColor(Tolven::orange);
     meter.attach(processor.treeState);
     meter.setUseMargins(false, false);
@@ -104,14 +99,14 @@ TEST(PeakMeter, WithoutABufferOrWithTooFewFloatsDrawsOnlyTheBackground)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(meterTable());
-    for (ParameterUI* source : { static_cast<ParameterUI*>(nullptr), ui(processor, 2), ui(processor, 1) })
+    for (ParameterUI* source : { static_cast<ParameterUI*>(nullptr), processor.display(2), processor.display(1) })
     {
         PeakMeterContainer meter(source, "Level");
         meter.setMainColor(Tolven::orange);
         meter.setIsStereo(true);
         meter.attach(processor.treeState);
         meter.setBounds(0, 0, 60, 100);
-        if (source == ui(processor, 1))
+        if (source == processor.display(1))
             processor.testKernel().feedback(1)[0] = 0.0f; // full bar in channel 0 only
         meter.update();
         const auto image = UITest::paintToImage(*meter.view);
@@ -123,7 +118,7 @@ TEST(PeakMeter, WithoutABufferOrWithTooFewFloatsDrawsOnlyTheBackground)
 TEST(LED, TriggerLightsOnceAndDecaysWhileTheBufferHoldsZero)
 {
     UITest::Processor processor(meterTable());
-    LEDContainer led(ui(processor, 0), "Led");
+    LEDContainer led(processor.display(0), "Led");
     led.setTrigMode(true);
     led.attach(processor.treeState);
     float* values = processor.testKernel().feedback(0);
@@ -147,7 +142,7 @@ TEST(LED, TriggerLightsOnceAndDecaysWhileTheBufferHoldsZero)
 TEST(LED, LaysOutItsLightsAndGuardsItsCount)
 {
     UITest::Processor processor(meterTable());
-    LEDContainer led(ui(processor, 1), "Led");
+    LEDContainer led(processor.display(1), "Led");
     led.setMainColor(Tolven::green);
     led.attach(processor.treeState);
     led.setLEDCount(3);
@@ -171,7 +166,7 @@ TEST(LED, LaysOutItsLightsAndGuardsItsCount)
     led.update();
     juce::ignoreUnused(UITest::paintToImage(*led.view));
 
-    LEDContainer bare(ui(processor, 2), "Bare");
+    LEDContainer bare(processor.display(2), "Bare");
     bare.setTrigMode(true);
     bare.attach(processor.treeState);
     bare.setBounds(0, 0, 30, 30);

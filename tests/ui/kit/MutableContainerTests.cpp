@@ -27,8 +27,7 @@ std::vector<UITest::Entry> mutableTable()
 
 std::vector<Parameter*> all(UITest::Processor& processor)
 {
-    return { dynamic_cast<Parameter*>(processor.entry(0)), dynamic_cast<Parameter*>(processor.entry(1)),
-             dynamic_cast<Parameter*>(processor.entry(2)) };
+    return { processor.parameter(0), processor.parameter(1), processor.parameter(2) };
 }
 
 std::vector<UIContainer*> visibleControls(const MutableContainer& control)
@@ -76,11 +75,7 @@ struct Fixture
         control.setBounds(0, 0, 100, 200);
     }
 
-    void set(unsigned long id, float value)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(value));
-    }
+    void set(unsigned long id, float value) { processor.setPlain(id, value); }
 
     UITest::ScopedMetrics metrics;
     UITest::Processor processor { mutableTable() };

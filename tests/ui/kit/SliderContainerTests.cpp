@@ -16,11 +16,6 @@
 
 namespace
 {
-Parameter* dspParameter(UITest::Processor& processor, unsigned long id)
-{
-    return dynamic_cast<Parameter*>(processor.entry(id));
-}
-
 /** A table whose "Depth" publishes a live value and whose display-only "Pulse" feeds an
     activity dot. */
 std::vector<UITest::Entry> liveTable()
@@ -48,7 +43,7 @@ TEST(SliderContainer, LayoutUnderTheTitleRow)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
-    auto* mix = dspParameter(processor, UITest::Mix);
+    auto* mix = processor.parameter(UITest::Mix);
 
     // A linear slider with forceAdapt, 80 wide: (int)(80 - 2 x 1.82) = 76, then
     // (int)(76 - title 19.86 + 6) = 62 wide, at (80 - 62) / 2 = 9.
@@ -72,7 +67,7 @@ TEST(SliderContainer, LayoutUnderTheTitleRow)
 TEST(SliderContainer, AttachmentWritesAndFollowsTheHostParameter)
 {
     UITest::Processor processor;
-    KnobContainer knob(dspParameter(processor, UITest::Mix), "Mix");
+    KnobContainer knob(processor.parameter(UITest::Mix), "Mix");
     knob.attach(processor.treeState);
     ASSERT_NE(knob.sliderAttachment, nullptr);
     EXPECT_EQ(knob.processor, &processor);
@@ -95,7 +90,7 @@ TEST(SliderContainer, ATreeOfAnotherProcessorGetsTheAttachmentAlone)
 {
     UITest::Processor kit;
     PlainProcessor plain;
-    SliderContainer slider(dspParameter(kit, UITest::Mix), "Mix");
+    SliderContainer slider(kit.parameter(UITest::Mix), "Mix");
     slider.attach(plain.tree);
     EXPECT_EQ(slider.processor, nullptr);
     EXPECT_FALSE(slider.needsUpdate);
@@ -109,7 +104,7 @@ TEST(SliderContainer, ReversedSliderShowsItsMinimumAtTheTop)
 {
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
-    SliderContainer slider(dspParameter(processor, UITest::Mix), "Mix", true);
+    SliderContainer slider(processor.parameter(UITest::Mix), "Mix", true);
     slider.setBounds(0, 0, 60, 200);
     slider.attach(processor.treeState);
     auto* host = processor.host(UITest::Mix);
@@ -127,7 +122,7 @@ TEST(SliderContainer, KernelLiveValueDrivesTheModulation)
 {
     UITest::Processor processor(liveTable());
     auto& kernel = processor.testKernel();
-    KnobContainer knob(dspParameter(processor, 0), "Depth");
+    KnobContainer knob(processor.parameter(0), "Depth");
     knob.setBounds(0, 0, 80, 100);
     knob.attach(processor.treeState);
     ASSERT_TRUE(knob.needsUpdate);
@@ -162,7 +157,7 @@ TEST(SliderContainer, ActivityDotLightsAtAnEventAndDims)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(liveTable());
     float* pulse = processor.testKernel().feedback(1);
-    KnobContainer knob(dspParameter(processor, 2), dynamic_cast<ParameterUI*>(processor.entry(1)), "Mix");
+    KnobContainer knob(processor.parameter(2), processor.display(1), "Mix");
     knob.setBounds(0, 0, 80, 100);
     knob.attach(processor.treeState);
     ASSERT_EQ(knob.activityValue, pulse);
@@ -201,7 +196,7 @@ TEST(SliderContainer, ActivityDotLightsAtAnEventAndDims)
 TEST(SliderContainer, ColourAndGreyReachTheLook)
 {
     UITest::Processor processor;
-    SliderContainer slider(dspParameter(processor, UITest::Mix), "Mix");
+    SliderContainer slider(processor.parameter(UITest::Mix), "Mix");
     slider.setMainColor(Tolven::green);
     slider.setIsGrey(true);
     EXPECT_EQ(slider.lookAndFeel.mainColor, Tolven::green);
@@ -209,7 +204,7 @@ TEST(SliderContainer, ColourAndGreyReachTheLook)
     slider.setValueText("A");
     EXPECT_EQ(slider.lookAndFeel.textValue(*slider.slider), "A");
     slider.setValueText("");
-    EXPECT_EQ(slider.lookAndFeel.textValue(*slider.slider), dspParameter(processor, UITest::Mix)->stringFromValue(0.0f))
+    EXPECT_EQ(slider.lookAndFeel.textValue(*slider.slider), processor.parameter(UITest::Mix)->stringFromValue(0.0f))
         << "an empty text gives the value text back";
     slider.setParameter(processor.entry(UITest::Display));
     EXPECT_EQ(slider.lookAndFeel.parameter, nullptr) << "a display-only entry has no value texts";

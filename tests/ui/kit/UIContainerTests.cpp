@@ -5,7 +5,8 @@
 #include "dsp/parameters/ParameterUnit.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainer.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
+#include "ui/support/ViewTestSupport.h"
 
 namespace
 {
@@ -16,19 +17,12 @@ public:
     void attach(juce::AudioProcessorValueTreeState&) override {}
 };
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 juce::MouseEvent press(juce::Component& target, juce::ModifierKeys mods, juce::Time time,
                        juce::Component* original = nullptr)
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    juce::Component* from = original != nullptr ? original : &target;
-    return juce::MouseEvent(source, { 5.0f, 5.0f }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &target, from, time,
-                            { 5.0f, 5.0f }, time, 1, false);
+    return UITest::mouseAt(target, 5.0f, 5.0f, mods, time, original);
 }
 
 Parameter makeParameter(const char* name)
@@ -101,8 +95,7 @@ TEST(UIContainer, OnlyARightClickWithDelegateAndParameterReachesTheDelegate)
 
 TEST(UIContainer, TitleRowMarginsAndGreyState)
 {
-    CommonLookAndFeel::initValues(330.0f, false, false);
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    UITest::ScopedMetrics metrics;
     PlainContainer container("depth");
     EXPECT_EQ(container.title, "DEPTH");
     container.setBounds(0, 0, 100, 120);
@@ -132,8 +125,7 @@ TEST(UIContainer, TitleRowMarginsAndGreyState)
 
 TEST(UIContainer, ConnectorLinesAreDrawnAtTheContentMiddle)
 {
-    CommonLookAndFeel::initValues(330.0f, false, false);
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    UITest::ScopedMetrics metrics;
     PlainContainer container("x");
     container.setBounds(0, 0, 60, 80);
     container.setDisplayTitle(false);

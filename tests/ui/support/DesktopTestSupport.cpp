@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/JuceTestHelpers.h"
+
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -68,7 +70,7 @@ DesktopWindow::DesktopWindow(juce::Component& content_, juce::Point<int> topLeft
     content.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     content.setVisible(true);
     // Lets the window appear and take its first paint.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    TestSupport::pumpMessages(100);
 }
 
 DesktopWindow::~DesktopWindow()
@@ -82,6 +84,16 @@ juce::ComponentPeer& DesktopWindow::peer() const
     if (peer == nullptr)
         std::abort();
     return *peer;
+}
+
+juce::Component* otherDesktopWindow(const juce::Component& content)
+{
+    juce::Component* other = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (desktop.getComponent(i) != &content)
+            other = desktop.getComponent(i);
+    return other;
 }
 
 PeerMouse::PeerMouse(juce::Component& window_) : window(window_), time(juce::Time::currentTimeMillis())

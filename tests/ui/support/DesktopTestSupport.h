@@ -34,6 +34,10 @@ private:
     juce::Component& content;
 };
 
+/** The window on the desktop besides the one of content (a popup it opened), the newest when
+    there are more; null when there is none. */
+juce::Component* otherDesktopWindow(const juce::Component& content);
+
 /**
     Mouse events through a window's peer, with the modifiers and event times the X peer would
     give them. Positions are in the coordinates of the component they name. Successive

@@ -13,7 +13,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterTemplates.h"
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 
@@ -111,23 +111,13 @@ inline void saveShot(juce::Component& component, const juce::String& name)
     UITest::saveScreenshot(image, name);
 }
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 /** The processor over the table, with the kit's metrics set. */
 class Fixture
 {
 public:
-    Fixture()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
     std::vector<Parameter*> parameters(unsigned long first, unsigned long count)
     {
         std::vector<Parameter*> result;
@@ -136,12 +126,9 @@ public:
         return result;
     }
     /** Sets a host parameter's plain value. */
-    void set(unsigned long id, float plain)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plain));
-    }
+    void set(unsigned long id, float plain) { processor.setPlain(id, plain); }
 
+    UITest::ScopedMetrics metrics;
     UITest::Processor processor { table() };
 };
 } // namespace GraphicViews

@@ -18,6 +18,7 @@
 #include "dsp/parameters/ParameterUI.h"
 #include "plugin/EffectProcessor.h"
 #include "presets/PresetManager.h"
+#include "support/JuceTestHelpers.h"
 
 namespace UITest
 {
@@ -56,6 +57,19 @@ inline std::vector<Entry> kitTable()
         { "Gain", t.bipolarDecibels, 0.0f },
         { "Display", {}, 0.0f, 2, true },
     };
+}
+
+inline std::string voicesText(int rounded, float)
+{
+    return std::to_string(rounded) + (rounded == 1 ? " voice" : " voices");
+}
+
+/** A count 1..4 whose values read "1 voice", "2 voices" and so on. */
+inline ParameterTemplate voicesTemplate()
+{
+    auto voices = ParameterTemplates().countOneToFour;
+    voices.formatter = &voicesText;
+    return voices;
 }
 
 class Kernel : public FilterDSPKernel
@@ -110,6 +124,10 @@ public:
 
     Kernel& testKernel() { return *static_cast<Kernel*>(kernel); }
     ParameterBase* entry(unsigned long id) { return kernel->getParameters()->parameters.at(id); }
+    /** The entry as the controls take it: a parameter, or a display-only entry (null when the
+        entry is of the other kind). */
+    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(entry(id)); }
+    ParameterUI* display(unsigned long id) { return dynamic_cast<ParameterUI*>(entry(id)); }
     juce::RangedAudioParameter* host(unsigned long id)
     {
         auto* e = entry(id);
@@ -121,12 +139,18 @@ public:
         auto* h = host(id);
         return h != nullptr ? h->convertFrom0to1(h->getValue()) : 0.0f;
     }
+    /** Sets the host parameter to a plain value, as a host's automation does. */
+    void setPlain(unsigned long id, float plainValue)
+    {
+        auto* h = host(id);
+        h->setValueNotifyingHost(h->convertTo0to1(plainValue));
+    }
 };
 
 /** Lets JUCE's timers and async updates run (the tree takes slider values on a timer, and
     undo records what the tree has taken). */
 inline void pumpMessages(int milliseconds = 60)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+    TestSupport::pumpMessages(milliseconds);
 }
 } // namespace UITest

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/JuceTestHelpers.h"
+
 namespace UITest
 {
 /** A mouse event at (x, y) of target with the given buttons, stamped time. */
@@ -83,9 +85,6 @@ inline void saveScreenshot(const juce::Image& image, const juce::String& name)
         return;
     const juce::File file = juce::File(juce::String(folder)).getChildFile(name + ".png");
     file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream stream(file);
-    if (stream.openedOk())
-        juce::PNGImageFormat().writeImageToStream(image, stream);
+    TestSupport::writePng(image, file);
 }
 } // namespace UITest

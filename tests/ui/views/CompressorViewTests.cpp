@@ -40,8 +40,8 @@ class Compressor : public testing::Test, public Fixture
 protected:
     std::unique_ptr<CompressorViewContainer> makeSingle(unsigned long live = CompressorLive)
     {
-        auto view = std::make_unique<CompressorViewContainer>(dynamic_cast<ParameterUI*>(processor.entry(live)),
-                                                              parameter(Threshold), parameter(Ratio), "Comp");
+        auto view = std::make_unique<CompressorViewContainer>(processor.display(live), parameter(Threshold),
+                                                              parameter(Ratio), "Comp");
         view->attach(processor.treeState);
         view->setBounds(0, 0, 300, 200);
         return view;
@@ -49,7 +49,7 @@ protected:
 
     std::unique_ptr<DoubleCompressorViewContainer> makeDouble(unsigned long live = PeakLive)
     {
-        auto view = std::make_unique<DoubleCompressorViewContainer>(dynamic_cast<ParameterUI*>(processor.entry(live)),
+        auto view = std::make_unique<DoubleCompressorViewContainer>(processor.display(live),
                                                                     parameter(Upper), parameter(Lower), "Twin");
         view->attach(processor.treeState);
         view->setBounds(0, 0, 300, 200);
@@ -259,8 +259,7 @@ protected:
             const unsigned long within = count == 12 ? i % 4 : i % 2;
             related.push_back(parameter(Band0 + 4 * band + within));
         }
-        auto view = std::make_unique<MultibandCompressorContainer>(dynamic_cast<ParameterUI*>(processor.entry(live)),
-                                                                   related, "Bands");
+        auto view = std::make_unique<MultibandCompressorContainer>(processor.display(live), related, "Bands");
         view->attach(processor.treeState);
         view->setBounds(0, 0, 300, 240);
         view->update();

@@ -7,10 +7,9 @@
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterUI.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SliderContainer.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/PeripheryTestTable.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/ADSRContainer.h"
@@ -21,29 +20,14 @@ namespace
 {
 using namespace UITest;
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
-
 class CurveEditors : public testing::Test
 {
 protected:
-    CurveEditors()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
+    ParameterUI* display(unsigned long id) { return processor.display(id); }
+    void set(unsigned long id, float plainValue) { processor.setPlain(id, plainValue); }
 
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
-    ParameterUI* display(unsigned long id) { return dynamic_cast<ParameterUI*>(processor.entry(id)); }
-    void set(unsigned long id, float plainValue)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plainValue));
-    }
-
+    UITest::ScopedMetrics metrics;
     Processor processor { peripheryTable() };
 };
 

@@ -8,8 +8,7 @@
 
 #include "dsp/blocks/BiquadCoefficients.h"
 #include "dsp/parameters/Parameter.h"
-#include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/PeripheryTestTable.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/DoubleFilterContainer.h"
@@ -18,34 +17,18 @@ namespace
 {
 using namespace UITest;
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
-
 /** A double filter over both bands of the table, attached, its view 220 x 100 (20 pixels an
     octave from 12 Hz). */
 class DoubleFilter : public testing::Test
 {
 protected:
-    DoubleFilter()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
     FilterParameterGroup band(bool a, bool withSwitch = true)
     {
         const unsigned long base = a ? CutoffA : CutoffB;
         return { parameter(base), parameter(base + 1), parameter(base + 2), withSwitch ? parameter(base + 3) : nullptr };
     }
-    void set(unsigned long id, float plainValue)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plainValue));
-    }
+    void set(unsigned long id, float plainValue) { processor.setPlain(id, plainValue); }
     void attach(DoubleFilterContainer& container)
     {
         container.setBounds(0, 0, 240, 140);
@@ -62,6 +45,7 @@ protected:
         return 20.0 * std::log10(c.magnitudeForFrequency(static_cast<double>(f) / 22050.0));
     }
 
+    UITest::ScopedMetrics metrics;
     Processor processor { peripheryTable() };
 };
 } // namespace

@@ -10,8 +10,7 @@
 #include "dsp/maths/DSPMath.h"
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterTemplates.h"
-#include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/FilterContainer.h"
@@ -53,22 +52,12 @@ std::vector<UITest::Entry> filterTable()
     };
 }
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 class FilterPad : public testing::Test
 {
 protected:
-    FilterPad()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
 
     /** A filter pad over the frequency and resonance entries x and y, attached, in the
         product's size. */
@@ -83,11 +72,7 @@ protected:
     /** The host parameter's own plain value (what the view reads). */
     float hostValue(unsigned long id) { return dynamic_cast<juce::AudioParameterFloat*>(processor.host(id))->get(); }
 
-    void setHost(unsigned long id, float plain)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plain));
-    }
+    void setHost(unsigned long id, float plain) { processor.setPlain(id, plain); }
 
     /** The response's points, one per column, without the start and the closing corners. */
     static std::vector<juce::Point<float>> columns(const FilterView& view, const juce::Path& path)
@@ -119,6 +104,7 @@ protected:
         return h - (static_cast<float>(db) + 24.0f) * (h / 48.0f);
     }
 
+    UITest::ScopedMetrics metrics;
     UITest::Processor processor { filterTable() };
 };
 } // namespace

@@ -3,12 +3,11 @@
 // run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <random>
-#include <thread>
 
 #include "dsp/kernel/LiveValues.h"
 #include "ui/support/GraphicViewTestSupport.h"
+#include "ui/support/StressTestSupport.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/CompressorViewContainer.h"
 #include "ui/views/CurveSequencerContainer.h"
@@ -22,11 +21,10 @@ TEST(GraphicViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     auto& processor = f.processor;
     CurveSequencerContainer curves(f.parameter(Level0), f.parameters(Level0 + 1, 31), "Curves");
     StepSequencerContainer steps(f.parameter(Step0), f.parameters(Step0 + 1, 7), "Steps");
-    MultibandCompressorContainer bands(dynamic_cast<ParameterUI*>(processor.entry(BandLive)), f.parameters(Band0, 12),
-                                       "Bands");
-    CompressorViewContainer single(dynamic_cast<ParameterUI*>(processor.entry(CompressorLive)), f.parameter(Threshold),
+    MultibandCompressorContainer bands(processor.display(BandLive), f.parameters(Band0, 12), "Bands");
+    CompressorViewContainer single(processor.display(CompressorLive), f.parameter(Threshold),
                                    f.parameter(Ratio), "Comp");
-    DoubleCompressorViewContainer twin(dynamic_cast<ParameterUI*>(processor.entry(PeakLive)), f.parameter(Upper),
+    DoubleCompressorViewContainer twin(processor.display(PeakLive), f.parameter(Upper),
                                        f.parameter(Lower), "Twin");
     steps.setSequencerLength(8);
     UIContainer* controls[] = { &curves, &steps, &bands, &single, &twin };
@@ -38,8 +36,7 @@ TEST(GraphicViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
 
     float* bandLive = processor.testKernel().feedback(BandLive);
     float* compressorLive = processor.testKernel().feedback(CompressorLive);
-    std::atomic<bool> done { false };
-    std::thread automation(
+    const int ticks = UITest::tickDuringAutomation(
         [&]
         {
             std::mt19937 random(11);
@@ -56,20 +53,15 @@ TEST(GraphicViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
             }
             processor.host(Level0 + 3)->setValueNotifyingHost(0.25f);
             processor.host(Curve0 + 3)->setValueNotifyingHost(0.5f);
-            done = true;
-        });
-
-    int ticks = 0;
-    while (!done)
-    {
-        for (auto* control : controls)
+        },
+        [&]
         {
-            control->update();
-            juce::ignoreUnused(UITest::paintToImage(*control));
-        }
-        ++ticks;
-    }
-    automation.join();
+            for (auto* control : controls)
+            {
+                control->update();
+                juce::ignoreUnused(UITest::paintToImage(*control));
+            }
+        });
     EXPECT_GT(ticks, 0);
 
     // One tick after the last change shows the last values.

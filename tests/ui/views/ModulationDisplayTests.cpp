@@ -8,7 +8,7 @@
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/Tolven.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
 
@@ -16,11 +16,7 @@ namespace
 {
 constexpr float pi = 3.1415927f;
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 /** The display at 350 x 100 (no margins), its frames stepped by the test. */
 class ModulationDisplay : public testing::Test
@@ -28,8 +24,6 @@ class ModulationDisplay : public testing::Test
 protected:
     ModulationDisplay()
     {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
         container.setUseMargins(false, false);
         container.setBounds(0, 0, 350, 100);
         display.setFrameStep([this] { return step; });
@@ -61,6 +55,7 @@ protected:
         return text;
     }
 
+    UITest::ScopedMetrics metrics;
     ParameterUI entry { 5, "Oscilloscope", 2 };
     MultiOscilloscopeContainer container { &entry, "" };
     MultiCurvesComponent& display = *container.curvesComponent;

@@ -2,6 +2,7 @@
 // the desktop hides the pointer, and the release puts it back at the height of the press.
 #include <gtest/gtest.h>
 
+#include "support/JuceTestHelpers.h"
 #include "ui/support/DesktopTestSupport.h"
 #include "ui/views/MousePointer.h"
 #include "ui/views/ZoomAndPanView.h"
@@ -9,7 +10,7 @@
 TEST(SystemMousePointer, MovesThePointerOnTheDisplay)
 {
     MousePointer::system().moveTo({ 321.0f, 234.0f });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    TestSupport::pumpMessages(50);
     EXPECT_EQ(juce::Desktop::getMousePosition(), juce::Point<int>(321, 234));
 }
 
@@ -27,7 +28,7 @@ TEST(SystemMousePointer, AZoomDragEndsWithThePointerAtThePressHeight)
     EXPECT_EQ(view.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NoCursor));
     mouse.moveTo(view, { 180.0f, 120.0f });
     mouse.release(UITest::PeerMouse::Button::left);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    TestSupport::pumpMessages(50);
     EXPECT_GT(view.visibleArea.getWidth(), 1.0f);
     EXPECT_EQ(view.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::DraggingHandCursor));
     const auto pressOnScreen = view.localPointToGlobal(juce::Point<int>(180, 40));

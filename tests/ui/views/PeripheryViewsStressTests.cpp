@@ -3,16 +3,15 @@
 // run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
-#include "ui/kit/CommonLookAndFeel.h"
+#include "ui/support/ControlTestSupport.h"
+#include "ui/support/StressTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/FireflyViewContainer.h"
@@ -21,8 +20,7 @@
 
 TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
 {
-    CommonLookAndFeel::initValues(330.0f, false, false);
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    UITest::ScopedMetrics metrics;
     const ParameterTemplates t;
     ParameterTemplate shape;
     shape.min = -100.0f;
@@ -42,7 +40,7 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
     });
     std::vector<Parameter*> playback;
     for (unsigned long id = 0; id < 8; ++id)
-        playback.push_back(dynamic_cast<Parameter*>(processor.entry(id)));
+        playback.push_back(processor.parameter(id));
     SampleViewContainer sample(nullptr, playback, "Sample");
     sample.setBounds(0, 0, 300, 120);
     sample.attach(processor.treeState);
@@ -50,11 +48,10 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
     float* channels[1] = { channel.data() };
     sample.updateSampleBuf(channels, 1, 2000);
 
-    FireflyViewContainer firefly(dynamic_cast<ParameterUI*>(processor.entry(8)), "Firefly");
+    FireflyViewContainer firefly(processor.display(8), "Firefly");
     firefly.setBounds(0, 0, 200, 100);
     firefly.attach(processor.treeState);
-    WavetableViewContainer wavetable(dynamic_cast<Parameter*>(processor.entry(9)),
-                                     dynamic_cast<Parameter*>(processor.entry(10)), "Table");
+    WavetableViewContainer wavetable(processor.parameter(9), processor.parameter(10), "Table");
     wavetable.setBounds(0, 0, 200, 150);
     wavetable.attach(processor.treeState);
     std::vector<float> table(400 * 4, 0.5f);
@@ -67,8 +64,7 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
     float* livePosition = processor.testKernel().feedback(9);
     ASSERT_NE(fireflyBuffer, nullptr);
     ASSERT_NE(livePosition, nullptr);
-    std::atomic<bool> done { false };
-    std::thread automation(
+    const int ticks = UITest::tickDuringAutomation(
         [&]
         {
             std::mt19937 random(11);
@@ -83,21 +79,16 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
             // The last values the message thread must end up showing.
             processor.host(2)->setValueNotifyingHost(0.3f);
             LiveValues::store(fireflyBuffer + 2, 440.0f);
-            done = true;
+        },
+        [&]
+        {
+            sample.update();
+            firefly.update();
+            wavetable.update();
+            UITest::paintToImage(sample);
+            UITest::paintToImage(firefly);
+            UITest::paintToImage(wavetable);
         });
-
-    int ticks = 0;
-    while (!done)
-    {
-        sample.update();
-        firefly.update();
-        wavetable.update();
-        UITest::paintToImage(sample);
-        UITest::paintToImage(firefly);
-        UITest::paintToImage(wavetable);
-        ++ticks;
-    }
-    automation.join();
     EXPECT_GT(ticks, 0);
 
     sample.update();

@@ -165,11 +165,7 @@ protected:
         return result;
     }
 
-    void set(unsigned long id, float plain)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plain));
-    }
+    void set(unsigned long id, float plain) { processor.setPlain(id, plain); }
 
     UITest::ScopedMetrics metrics;
     UITest::Processor processor { sampleTable() };

@@ -10,7 +10,6 @@
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/ParameterTemplates.h"
 #include "product/ContainerBuilder.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
@@ -278,7 +277,7 @@ TEST_F(SmallDisplays, FireflyFollowsTheKernelBuffer)
 TEST_F(SmallDisplays, FireflyReadsNothingFromABufferTooSmall)
 {
     UITest::Processor small({ { "Firefly", {}, 0.0f, 2, true } });
-    FireflyViewContainer view(dynamic_cast<ParameterUI*>(small.entry(0)), "Firefly");
+    FireflyViewContainer view(small.display(0), "Firefly");
     view.attach(small.treeState);
     EXPECT_EQ(view.amounts, nullptr);
     EXPECT_EQ(view.frequencies, nullptr);

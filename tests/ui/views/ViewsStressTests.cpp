@@ -6,13 +6,13 @@
 #include <atomic>
 #include <cmath>
 #include <random>
-#include <thread>
 
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
-#include "ui/kit/CommonLookAndFeel.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/PeripheryTestTable.h"
+#include "ui/support/StressTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/DoubleFilterContainer.h"
@@ -23,15 +23,13 @@
 
 TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
 {
-    CommonLookAndFeel::initValues(330.0f, false, false);
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    UITest::ScopedMetrics metrics;
     const ParameterTemplates t;
     UITest::Processor processor({
         { "InputFilterFrequency", t.frequency, 400.0f, 1 },
         { "InputFilterResonance", t.bipolarDecibels, -3.0f, 1 },
     });
-    FilterContainer pad(dynamic_cast<Parameter*>(processor.entry(0)), dynamic_cast<Parameter*>(processor.entry(1)),
-                        "Filter");
+    FilterContainer pad(processor.parameter(0), processor.parameter(1), "Filter");
     pad.setBounds(0, 0, 170, 180);
     pad.attach(processor.treeState);
     ParameterUI entry(2, "Oscilloscope", 2);
@@ -42,14 +40,9 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
 
     float* liveFrequency = processor.testKernel().feedback(0);
     ASSERT_NE(liveFrequency, nullptr);
-    std::atomic<bool> done { false };
-    // The automation starts once the editor ticks, so that the two overlap.
-    std::atomic<bool> ticking { false };
-    std::thread automation(
+    const int ticks = UITest::tickDuringAutomation(
         [&]
         {
-            while (!ticking)
-                std::this_thread::yield();
             std::mt19937 random(7);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             for (int n = 0; n < 3000; ++n)
@@ -67,22 +60,15 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
             // The last state the message thread must end up drawing.
             pad.setType(BiquadFilterType::HighPass);
             pad.setOrder(1);
-            done = true;
+        },
+        [&]
+        {
+            pad.update();
+            UITest::paintToImage(pad);
+            curves.update();
+            display.update();
+            UITest::paintToImage(display);
         });
-
-    // At least one tick, however fast the other thread is done.
-    int ticks = 0;
-    do
-    {
-        pad.update();
-        UITest::paintToImage(pad);
-        curves.update();
-        display.update();
-        UITest::paintToImage(display);
-        ++ticks;
-        ticking = true;
-    } while (!done);
-    automation.join();
     EXPECT_GT(ticks, 0);
 
     // One tick after the last change draws the last values: nothing was left stale.
@@ -99,14 +85,13 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
 TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
 {
     using namespace UITest;
-    CommonLookAndFeel::initValues(330.0f, false, false);
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    UITest::ScopedMetrics metrics;
     Processor processor(peripheryTable());
-    const auto p = [&processor](unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); };
+    const auto p = [&processor](unsigned long id) { return processor.parameter(id); };
     XYMidiContainer pad(p(PadX), p(PadY), p(Hold), "Pad");
     DoubleFilterContainer filter({ p(CutoffA), p(ResonanceA), p(GainA), p(EnabledA) },
                                  { p(CutoffB), p(ResonanceB), p(GainB), p(EnabledB) }, "Filters");
-    SimpleCurveContainer curve(p(Curve), "Curve", dynamic_cast<ParameterUI*>(processor.entry(Dots)), p(Polarity));
+    SimpleCurveContainer curve(p(Curve), "Curve", processor.display(Dots), p(Polarity));
     for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
     {
         control->setBounds(0, 0, 200, 160);
@@ -116,13 +101,9 @@ TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
 
     const unsigned long automated[] = { Hold, CutoffA, ResonanceA, GainA, EnabledA, CutoffB, EnabledB, Curve, Polarity };
     float* dots = processor.testKernel().feedback(Dots);
-    std::atomic<bool> done { false };
-    std::atomic<bool> ticking { false };
-    std::thread automation(
+    const int ticks = UITest::tickDuringAutomation(
         [&]
         {
-            while (!ticking)
-                std::this_thread::yield();
             std::mt19937 random(11);
             std::uniform_real_distribution<float> unit(0.0f, 1.0f);
             for (int n = 0; n < 3000; ++n)
@@ -132,21 +113,15 @@ TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
                 std::atomic_ref<float>(dots[n % 16]).store(2.0f * unit(random) - 1.0f);
             }
             processor.host(Hold)->setValueNotifyingHost(0.0f);
-            done = true;
-        });
-
-    int ticks = 0;
-    while (!done)
-    {
-        for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
+        },
+        [&]
         {
-            control->update();
-            UITest::paintToImage(*control);
-        }
-        ++ticks;
-        ticking = true;
-    }
-    automation.join();
+            for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
+            {
+                control->update();
+                UITest::paintToImage(*control);
+            }
+        });
     EXPECT_GT(ticks, 0);
 
     // The last hold change, recorded on the other thread, is applied at the next tick.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "dsp/parameters/Parameter.h"
-#include "ui/kit/CommonLookAndFeel.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/PeripheryTestTable.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/WaveshaperViewContainer.h"
@@ -20,13 +20,11 @@ class Waveshaper : public testing::Test
 protected:
     Waveshaper()
     {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
         // 320 pixels over 3.2 levels: X = 100 x + 160, Y = 160 - 100 y.
         window.setBounds(0, 0, 320, 320);
     }
 
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
 
     /** The drawn level at input i / 62.5 (i = -100..100). */
     float levelAt(int i)
@@ -42,6 +40,7 @@ protected:
         window.buildCurve();
     }
 
+    UITest::ScopedMetrics metrics;
     Processor processor { peripheryTable() };
     WaveshaperWindow window;
 };

@@ -4,7 +4,7 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UIContainerDelegate.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/XYControlContainer.h"
@@ -13,11 +13,7 @@ namespace
 {
 using Pad = XYControlContainer<XYControlView>;
 
-struct RecordingDelegate : UIContainerDelegate
-{
-    void onRightClickOnControl(std::vector<ControlParameter> parameters) override { calls.push_back(parameters); }
-    std::vector<std::vector<ControlParameter>> calls;
-};
+using UITest::RecordingDelegate;
 
 /** A pad over DryWet (0..100, X) and Gain (-24..24 dB, Y), attached, its view 100 x 100. */
 class XYPad : public testing::Test
@@ -25,17 +21,16 @@ class XYPad : public testing::Test
 protected:
     XYPad()
     {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
         pad.setBounds(0, 0, 170, 180);
         pad.attach(processor.treeState);
         pad.view->setBounds(0, 0, 100, 100);
     }
 
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
     float mix() { return processor.plain(UITest::Mix); }
     float gain() { return processor.plain(UITest::Gain); }
 
+    UITest::ScopedMetrics metrics;
     UITest::Processor processor;
     Pad pad { parameter(UITest::Mix), parameter(UITest::Gain), "Pad" };
     XYControlView& view = *pad.view;

@@ -7,8 +7,8 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "presets/PresetManager.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/OnOffContainer.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/PeripheryTestTable.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/TimeStopXYControlContainer.h"
@@ -21,18 +21,8 @@ using namespace UITest;
 class PadVariants : public testing::Test
 {
 protected:
-    PadVariants()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
-    Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(processor.entry(id)); }
-    void set(unsigned long id, float plainValue)
-    {
-        auto* host = processor.host(id);
-        host->setValueNotifyingHost(host->convertTo0to1(plainValue));
-    }
+    Parameter* parameter(unsigned long id) { return processor.parameter(id); }
+    void set(unsigned long id, float plainValue) { processor.setPlain(id, plainValue); }
     template <typename Container>
     void attach(Container& container)
     {
@@ -49,6 +39,7 @@ protected:
         view.mouseUp(mouseAt(view, x, y, leftButton()));
     }
 
+    UITest::ScopedMetrics metrics;
     Processor processor { peripheryTable() };
 };
 } // namespace
