@@ -273,7 +273,7 @@ void DoubleSliderContainer::resized()
 
 void DoubleSliderContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!rightClicks.isNewRightClick(event) || delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     std::vector<ControlParameter> records;
     for (Parameter* p : { view->lowParameter, view->highParameter })

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/kit/RightClickFilter.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
 #include "ui/views/XYControlView.h"
@@ -97,7 +96,6 @@ public:
     DoubleSliderView* view = nullptr;
 
 private:
-    RightClickFilter rightClicks;
     /** The tree listened to; null until attach. */
     juce::AudioProcessorValueTreeState* listenedTree = nullptr;
 

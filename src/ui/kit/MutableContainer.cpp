@@ -267,7 +267,7 @@ void MutableContainer::layoutControls()
 
 void MutableContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!rightClicks.isNewRightClick(event) || delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     const auto* list = entries();
     if (list == nullptr)

@@ -630,14 +630,7 @@ void CurveSequencerContainer::onValueSet(int index, float value)
 
 void CurveSequencerContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The same click arrives directly and through the listener of the children: once only.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     if (auto* target = grid->getParameterForTouchEvent(event))
         delegate->onRightClickOnControl({ ControlParameter(juce::String(target->name), target) });

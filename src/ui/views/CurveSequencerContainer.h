@@ -210,8 +210,5 @@ private:
     void updatePlayhead();
     CurveSequencerStep* stepBefore(int index) const;
 
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CurveSequencerContainer)
 };

@@ -39,8 +39,5 @@ public:
     DoubleFilterView* view = nullptr;
 
 private:
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleFilterContainer)
 };

@@ -107,8 +107,6 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState* attachedState = nullptr;
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MultibandCompressorBandContainer)
 };

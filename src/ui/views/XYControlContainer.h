@@ -55,15 +55,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& event) override
     {
-        if (!event.mods.isRightButtonDown())
-            return;
-        // The container hears a press on its own area twice (directly and as listener of
-        // itself): hand each click over once.
-        if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-            return;
-        lastRightClickTime = event.eventTime;
-        lastRightClickComponent = event.originalComponent;
-        if (delegate == nullptr)
+        if (!isNewRightClick(event) || delegate == nullptr)
             return;
         delegate->onRightClickOnControl(
             { ControlParameter(juce::String(convertStringForDisplay(view->xSettings->parameterId)), view->xParameter),
@@ -132,9 +124,6 @@ private:
             return {};
         return { parameter->min, parameter->max, parameter->name };
     }
-
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(XYControlContainer)
 };
