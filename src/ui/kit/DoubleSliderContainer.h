@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
 #include "ui/views/XYControlView.h"
@@ -96,8 +97,7 @@ public:
     DoubleSliderView* view = nullptr;
 
 private:
-    /** The tree listened to; null until attach. */
-    juce::AudioProcessorValueTreeState* listenedTree = nullptr;
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleSliderContainer)
 };

@@ -19,10 +19,8 @@ DoubleFilterContainer::DoubleFilterContainer(FilterParameterGroup a, FilterParam
 
 DoubleFilterContainer::~DoubleFilterContainer()
 {
-    if (view->treeState != nullptr)
-        for (auto* s : view->settings)
-            if (s != nullptr)
-                view->treeState->removeParameterListener(juce::String(s->parameterId), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete view;
 }
 
@@ -34,7 +32,7 @@ void DoubleFilterContainer::attach(juce::AudioProcessorValueTreeState& tree)
     // Listening before reading the switches' values: a change in between is not lost.
     for (auto* s : view->settings)
         if (s != nullptr)
-            tree.addParameterListener(juce::String(s->parameterId), this);
+            listeners.add(tree, juce::String(s->parameterId));
     if (view->switchA != nullptr)
         view->switchA->attach(tree);
     if (view->switchB != nullptr)
