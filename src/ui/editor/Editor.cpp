@@ -258,18 +258,15 @@ void Editor::startListening()
     listening = true;
     // The tree ignores names that have no host parameter.
     for (const auto& name : listenedNames())
-        processor->treeState.addParameterListener(name, this);
+        listeners.add(processor->treeState, name);
     initParameterGroups();
 }
 
 void Editor::stopListening()
 {
-    if (!listening)
-        return;
     listening = false;
     // The tree's listener lists are locked: once this returns, no callback is running.
-    for (const auto& name : listenedNames())
-        processor->treeState.removeParameterListener(name, this);
+    listeners.removeAll();
 }
 
 void Editor::paint(juce::Graphics& g)

@@ -10,6 +10,7 @@
 
 #include "ui/editor/PageSelectorDelegate.h"
 #include "ui/editor/PluginHeaderDelegate.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainerDelegate.h"
 
 class ContainerBuilder;
@@ -131,6 +132,7 @@ private:
     std::vector<MutableGroup*> mutableGroups;
     bool constructed = false;
     bool listening = false;
+    ParameterListeners listeners { *this };
     /** Set by parameterChanged on any thread, taken by the tick: the tree then takes the
         new values, so that the undo buttons show them at once. */
     std::atomic<bool> parametersChanged { false };

@@ -208,28 +208,22 @@ DoubleSliderContainer::DoubleSliderContainer(Parameter* low, Parameter* high, st
 
 DoubleSliderContainer::~DoubleSliderContainer()
 {
-    if (listenedTree != nullptr)
-    {
-        if (view->lowParameter != nullptr)
-            listenedTree->removeParameterListener(juce::String(view->lowParameter->name), this);
-        if (view->highParameter != nullptr)
-            listenedTree->removeParameterListener(juce::String(view->highParameter->name), this);
-    }
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete view;
 }
 
 void DoubleSliderContainer::attach(juce::AudioProcessorValueTreeState& state)
 {
-    if (listenedTree != nullptr)
+    if (view->treeState != nullptr)
         return;
-    listenedTree = &state;
     view->treeState = &state;
     const auto bind = [&](Parameter* p, juce::RangedAudioParameter*& host) {
         if (p == nullptr)
             return;
         const juce::String id(p->name);
         host = state.getParameter(id);
-        state.addParameterListener(id, this);
+        listeners.add(state, id);
         if (host != nullptr)
             parameterChanged(id, host->convertFrom0to1(host->getValue()));
     };
@@ -273,7 +267,7 @@ void DoubleSliderContainer::resized()
 
 void DoubleSliderContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!rightClicks.isNewRightClick(event) || delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     std::vector<ControlParameter> records;
     for (Parameter* p : { view->lowParameter, view->highParameter })

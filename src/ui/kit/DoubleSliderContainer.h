@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/kit/RightClickFilter.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
 #include "ui/views/XYControlView.h"
@@ -97,9 +97,7 @@ public:
     DoubleSliderView* view = nullptr;
 
 private:
-    RightClickFilter rightClicks;
-    /** The tree listened to; null until attach. */
-    juce::AudioProcessorValueTreeState* listenedTree = nullptr;
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleSliderContainer)
 };

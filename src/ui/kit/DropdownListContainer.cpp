@@ -71,8 +71,7 @@ DropdownListContainer::DropdownListContainer(ParameterBase* parameter_, std::str
 DropdownListContainer::~DropdownListContainer()
 {
     // First, so that no callback from another thread reaches a container being taken apart.
-    if (treeState != nullptr && dspParameter != nullptr)
-        treeState->removeParameterListener(juce::String(dspParameter->name), this);
+    listeners.removeAll();
     comboBox->clear(juce::dontSendNotification);
     comboBox->setLookAndFeel(nullptr);
     delete nextButton;
@@ -125,7 +124,7 @@ void DropdownListContainer::attach(juce::AudioProcessorValueTreeState& state)
     }
     hostParameter = host;
     const juce::String id(dspParameter->name);
-    state.addParameterListener(id, this);
+    listeners.add(state, id);
     parameterChanged(id, host->convertFrom0to1(host->getValue()));
     treeState = &state;
 }

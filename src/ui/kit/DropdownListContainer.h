@@ -9,6 +9,7 @@
 
 #include "ui/kit/ComboBoxLookAndFeel.h"
 #include "ui/kit/CustomArrowButton.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 
 class Parameter;
@@ -106,6 +107,8 @@ private:
     std::vector<juce::Colour> itemColours;
     /** The parameter's minimum as a whole value: the value of item 0. */
     int firstValue = 0;
+
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DropdownListContainer)
 };

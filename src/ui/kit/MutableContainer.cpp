@@ -49,10 +49,8 @@ MutableContainer::MutableContainer(std::vector<Parameter*> parameters_, std::str
 
 MutableContainer::~MutableContainer()
 {
-    if (treeState != nullptr)
-        for (auto* p : parameters)
-            if (p != nullptr)
-                treeState->removeParameterListener(juce::String(p->name), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     deleteActiveControls();
     for (auto* control : allControls)
         delete control;
@@ -72,7 +70,7 @@ void MutableContainer::attach(juce::AudioProcessorValueTreeState& state)
         auto* host = p != nullptr ? state.getParameter(juce::String(p->name)) : nullptr;
         hostParameters.push_back(host);
         if (host != nullptr)
-            state.addParameterListener(juce::String(p->name), this);
+            listeners.add(state, juce::String(p->name));
     }
 }
 
@@ -267,7 +265,7 @@ void MutableContainer::layoutControls()
 
 void MutableContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!rightClicks.isNewRightClick(event) || delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     const auto* list = entries();
     if (list == nullptr)

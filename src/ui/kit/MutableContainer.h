@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/kit/MutableConfiguration.h"
-#include "ui/kit/RightClickFilter.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 
 class KnobContainer;
@@ -95,7 +95,8 @@ private:
     float hostValue(std::size_t i) const;
 
     std::unique_ptr<Pending[]> pending;
-    RightClickFilter rightClicks;
+
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MutableContainer)
 };

@@ -22,8 +22,7 @@ OnOffContainer::OnOffContainer(Parameter* parameter_, std::string title_, std::v
 OnOffContainer::~OnOffContainer()
 {
     // First, so that no callback from another thread reaches a container being taken apart.
-    if (treeState != nullptr && parameter != nullptr)
-        treeState->removeParameterListener(juce::String(parameter->name), this);
+    listeners.removeAll();
     button->setLookAndFeel(nullptr);
     delete button;
     delete sliderAttachment;
@@ -38,7 +37,7 @@ void OnOffContainer::attach(juce::AudioProcessorValueTreeState& tree)
     hostParameter = tree.getParameter(name);
     if (hostParameter == nullptr)
         return;
-    tree.addParameterListener(name, this);
+    listeners.add(tree, name);
     parameterChanged(name, hostParameter->convertFrom0to1(hostParameter->getValue()));
     treeState = &tree;
 }

@@ -8,6 +8,7 @@
 
 #include "ui/kit/ButtonLookAndFeel.h"
 #include "ui/kit/CustomButton.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 
 class Parameter;
@@ -63,5 +64,7 @@ public:
     ButtonLookAndFeel lookAndFeel;
 
 private:
+    ParameterListeners listeners { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OnOffContainer)
 };

@@ -43,8 +43,7 @@ RadioContainer::RadioContainer(Parameter* parameter_, std::string title_, std::v
 RadioContainer::~RadioContainer()
 {
     // First, so that no callback from another thread reaches a container being taken apart.
-    if (treeState != nullptr && parameter != nullptr)
-        treeState->removeParameterListener(juce::String(parameter->name), this);
+    listeners.removeAll();
     deleteButtons();
     deleteButtonLookAndFeels();
 }
@@ -144,7 +143,7 @@ void RadioContainer::attach(juce::AudioProcessorValueTreeState& tree)
     hostParameter = tree.getParameter(name);
     if (hostParameter == nullptr)
         return;
-    tree.addParameterListener(name, this);
+    listeners.add(tree, name);
     parameterChanged(name, hostParameter->convertFrom0to1(hostParameter->getValue()));
     treeState = &tree;
 }

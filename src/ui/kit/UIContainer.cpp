@@ -54,17 +54,27 @@ bool UIContainer::handleRightClick(const juce::MouseEvent& event)
 {
     if (!event.mods.isRightButtonDown())
         return false;
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return true;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-
-    if (delegate == nullptr || parameter == nullptr)
+    if (!isFirstDelivery(event) || delegate == nullptr || parameter == nullptr)
         return true;
     const juce::String name = title.empty() ? juce::String(convertStringForDisplay(parameter->name))
                                             : juce::String(title);
     delegate->onRightClickOnControl({ ControlParameter(name, dynamic_cast<Parameter*>(parameter)) });
     return true;
+}
+
+bool UIContainer::isFirstDelivery(const juce::MouseEvent& event)
+{
+    const auto key = std::make_tuple(event.eventTime, event.position, event.originalComponent,
+                                     event.mods.getRawFlags());
+    if (key == lastDelivery)
+        return false;
+    lastDelivery = key;
+    return true;
+}
+
+bool UIContainer::isNewRightClick(const juce::MouseEvent& event)
+{
+    return event.mods.isRightButtonDown() && isFirstDelivery(event);
 }
 
 void UIContainer::mouseDown(const juce::MouseEvent& event)

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ui/kit/Tolven.h"
@@ -86,14 +87,23 @@ public:
     bool greyChanged = false;
 
 protected:
-    /** Hands a right click to the delegate once, however many routes the event took (the
-        container hears its own area both directly and as listener of itself). Returns true
-        when the event was a right click, delivered now or before. */
+    /** Hands a right click to the delegate once, however many routes the event took. Returns
+        true when the event was a right click, delivered now or before. */
     bool handleRightClick(const juce::MouseEvent& event);
 
+    /** True the first time one mouse event, of any button, reaches this control. The framework
+        hands the same event object to a control more than once (a press on its own area arrives
+        directly and as listener of itself; a child may pass it on too), so a repeat carries the
+        same time, origin, position and buttons; distinct events that share a millisecond (a
+        fast drag) still differ in position. */
+    bool isFirstDelivery(const juce::MouseEvent& event);
+
+    /** For controls that build their own records: a right press reaching the control for the
+        first time; false for a repeat and for other buttons. */
+    bool isNewRightClick(const juce::MouseEvent& event);
+
 private:
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
+    std::tuple<juce::Time, juce::Point<float>, juce::Component*, int> lastDelivery;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(UIContainer)
 };

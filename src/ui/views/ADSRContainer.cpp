@@ -114,14 +114,8 @@ void ADSRContainer::resized()
 
 void ADSRContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
+    if (!isNewRightClick(event))
         return;
-    // The container hears a press on its own area twice (directly and as listener of itself):
-    // hand each click over once.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
     if (delegate == nullptr || parameters.empty())
         return;
     const float x = event.getEventRelativeTo(this).position.x;

@@ -41,8 +41,5 @@ public:
     ADSRShape* envelopeShape = nullptr;
 
 private:
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ADSRContainer)
 };

@@ -367,14 +367,7 @@ void DoubleCompressorViewContainer::resized()
 
 void DoubleCompressorViewContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The same click arrives directly and through the listener of the children: once only.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     std::vector<ControlParameter> records;
     for (auto* threshold : { aboveThreshold, belowThreshold })

@@ -136,9 +136,6 @@ public:
     Parameter* belowThreshold = nullptr;
 
 private:
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleCompressorViewContainer)
 };
 

@@ -119,13 +119,8 @@ CurveSequencerStep::CurveSequencerStep(int index_, Parameter* level, Parameter* 
 
 CurveSequencerStep::~CurveSequencerStep()
 {
-    if (treeState != nullptr)
-    {
-        if (valueParameter != nullptr)
-            treeState->removeParameterListener(valueSettings->parameterId, this);
-        if (curveParameter != nullptr)
-            treeState->removeParameterListener(curveSettings->parameterId, this);
-    }
+    // First, so that no callback from another thread reaches a step being taken apart.
+    listeners.removeAll();
     delete valueSettings;
     delete curveSettings;
     delete footer;
@@ -142,12 +137,12 @@ void CurveSequencerStep::attach(juce::AudioProcessorValueTreeState& state)
         curveParameter = state.getParameter(curveSettings->parameterId);
     if (valueParameter != nullptr)
     {
-        state.addParameterListener(valueSettings->parameterId, this);
+        listeners.add(state, valueSettings->parameterId);
         plainValue.store(plainOf(*valueParameter));
     }
     if (curveParameter != nullptr)
     {
-        state.addParameterListener(curveSettings->parameterId, this);
+        listeners.add(state, curveSettings->parameterId);
         curveMode.store(modeOf(plainOf(*curveParameter)));
         footer->curveMode.store(curveMode.load());
     }
@@ -630,14 +625,7 @@ void CurveSequencerContainer::onValueSet(int index, float value)
 
 void CurveSequencerContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The same click arrives directly and through the listener of the children: once only.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     if (auto* target = grid->getParameterForTouchEvent(event))
         delegate->onRightClickOnControl({ ControlParameter(juce::String(target->name), target) });

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/views/SequencerLook.h"
 #include "ui/views/XYControlView.h"
@@ -101,6 +102,8 @@ private:
     /** The level parameter's plain value (0.5 before attach: the middle of the default range). */
     std::atomic<float> plainValue { 0.5f };
     std::atomic<int> curveMode { CurveSequencerStepFooter::Hold };
+
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CurveSequencerStep)
 };
@@ -209,9 +212,6 @@ public:
 private:
     void updatePlayhead();
     CurveSequencerStep* stepBefore(int index) const;
-
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CurveSequencerContainer)
 };

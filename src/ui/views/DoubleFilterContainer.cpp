@@ -19,10 +19,8 @@ DoubleFilterContainer::DoubleFilterContainer(FilterParameterGroup a, FilterParam
 
 DoubleFilterContainer::~DoubleFilterContainer()
 {
-    if (view->treeState != nullptr)
-        for (auto* s : view->settings)
-            if (s != nullptr)
-                view->treeState->removeParameterListener(juce::String(s->parameterId), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete view;
 }
 
@@ -34,7 +32,7 @@ void DoubleFilterContainer::attach(juce::AudioProcessorValueTreeState& tree)
     // Listening before reading the switches' values: a change in between is not lost.
     for (auto* s : view->settings)
         if (s != nullptr)
-            tree.addParameterListener(juce::String(s->parameterId), this);
+            listeners.add(tree, juce::String(s->parameterId));
     if (view->switchA != nullptr)
         view->switchA->attach(tree);
     if (view->switchB != nullptr)
@@ -96,15 +94,7 @@ void DoubleFilterContainer::setIsGrey(bool grey)
 
 void DoubleFilterContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The container hears a press on its own area twice (directly and as listener of itself):
-    // hand each click over once.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     const auto record = [](Parameter* p)
     { return ControlParameter(p != nullptr ? juce::String(convertStringForDisplay(p->name)) : juce::String(), p); };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/views/DoubleFilterView.h"
 
@@ -39,8 +40,7 @@ public:
     DoubleFilterView* view = nullptr;
 
 private:
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleFilterContainer)
 };

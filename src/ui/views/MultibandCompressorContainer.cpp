@@ -191,18 +191,15 @@ MultibandCompressorBandContainer::MultibandCompressorBandContainer(std::vector<P
 
 MultibandCompressorBandContainer::~MultibandCompressorBandContainer()
 {
-    if (attachedState != nullptr)
-        for (auto* p : parameters)
-            if (p != nullptr)
-                attachedState->removeParameterListener(juce::String(p->name), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete view;
 }
 
 void MultibandCompressorBandContainer::attach(juce::AudioProcessorValueTreeState& state)
 {
-    if (attachedState != nullptr)
+    if (view->treeState != nullptr)
         return;
-    attachedState = &state;
     view->treeState = &state;
     view->showsLevels = liveValues != nullptr;
     juce::RangedAudioParameter** hosts[4] = { &view->lowerThresholdParameter, &view->upperThresholdParameter,
@@ -214,7 +211,7 @@ void MultibandCompressorBandContainer::attach(juce::AudioProcessorValueTreeState
         if (parameters[i] == nullptr)
             continue;
         *hosts[i] = state.getParameter(juce::String(parameters[i]->name));
-        state.addParameterListener(juce::String(parameters[i]->name), this);
+        listeners.add(state, juce::String(parameters[i]->name));
     }
 }
 
@@ -301,14 +298,7 @@ void MultibandCompressorBandContainer::setUIStyle(int style)
 
 void MultibandCompressorBandContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The same click arrives directly and through the listener of the children: once only.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     std::vector<ControlParameter> records;
     for (auto* threshold : { parameters[0], parameters[1] })

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
 #include "ui/views/ThresholdDrag.h"
@@ -106,9 +107,7 @@ public:
     std::atomic<bool> needsRepaint { false };
 
 private:
-    juce::AudioProcessorValueTreeState* attachedState = nullptr;
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MultibandCompressorBandContainer)
 };

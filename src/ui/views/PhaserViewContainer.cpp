@@ -136,19 +136,9 @@ void PhaserViewContainer::paint(juce::Graphics& g)
     g.strokePath(borderPath, juce::PathStrokeType(3.0f * lineWidth));
 }
 
-bool PhaserViewContainer::firstDelivery(const juce::MouseEvent& event)
-{
-    const auto key = std::make_tuple(event.eventTime, event.position, event.originalComponent,
-                                     event.mods.getRawFlags());
-    if (key == lastEvent)
-        return false;
-    lastEvent = key;
-    return true;
-}
-
 void PhaserViewContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (handleRightClick(event) || !firstDelivery(event))
+    if (handleRightClick(event) || !isFirstDelivery(event))
         return;
     if (treeState != nullptr)
         beginUndoStep(*treeState);
@@ -165,7 +155,7 @@ void PhaserViewContainer::mouseDown(const juce::MouseEvent& event)
 
 void PhaserViewContainer::mouseDrag(const juce::MouseEvent& event)
 {
-    if (event.mods.isRightButtonDown() || !firstDelivery(event) || hostFrequency == nullptr || getWidth() <= 0)
+    if (event.mods.isRightButtonDown() || !isFirstDelivery(event) || hostFrequency == nullptr || getWidth() <= 0)
         return;
     const auto local = event.getEventRelativeTo(this);
     const float n = static_cast<float>(local.x - pressPosition.x) / static_cast<float>(getWidth()) * 127.0f + pressNote;

@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "ui/kit/UIContainer.h"
@@ -60,11 +59,5 @@ public:
                                   600, 800, 900, 2000, 3000, 4000, 5000, 6000, 8000, 9000, 20000 };
 
 private:
-    /** The control hears a press on its own area twice (directly and as listener of itself):
-        true the first time an event arrives. */
-    bool firstDelivery(const juce::MouseEvent& event);
-
-    std::tuple<juce::Time, juce::Point<float>, juce::Component*, int> lastEvent;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PhaserViewContainer)
 };

@@ -42,10 +42,8 @@ SampleViewContainer::SampleViewContainer(ParameterUI* parameter_, std::vector<Pa
 
 SampleViewContainer::~SampleViewContainer()
 {
-    if (treeState != nullptr)
-        for (auto* p : parameters)
-            if (p != nullptr)
-                treeState->removeParameterListener(juce::String(p->name), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     fileChooser.reset();
     delete view;
 }
@@ -83,7 +81,7 @@ void SampleViewContainer::attach(juce::AudioProcessorValueTreeState& state)
     // Listening only once every state exists: a callback never meets a half-built list.
     for (auto* p : parameters)
         if (p != nullptr)
-            state.addParameterListener(juce::String(p->name), this);
+            listeners.add(state, juce::String(p->name));
     const auto host = [&state](Parameter* p)
     { return p != nullptr ? state.getParameter(juce::String(p->name)) : nullptr; };
     hostStart = host(parameters[startIndex]);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/views/SampleView.h"
 
@@ -96,6 +97,8 @@ public:
 private:
     void apply(int index, float value);
     void updateCrossfade();
+
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SampleViewContainer)
 };

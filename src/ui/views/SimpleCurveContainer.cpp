@@ -26,13 +26,8 @@ SimpleCurveContainer::SimpleCurveContainer(Parameter* curve, std::string title, 
 
 SimpleCurveContainer::~SimpleCurveContainer()
 {
-    if (view->treeState != nullptr)
-    {
-        if (curveParameter != nullptr)
-            view->treeState->removeParameterListener(juce::String(curveParameter->name), this);
-        if (polaritySwitch != nullptr)
-            view->treeState->removeParameterListener(juce::String(polarityParameter->name), this);
-    }
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete polaritySwitch;
     delete view;
 }
@@ -43,7 +38,7 @@ void SimpleCurveContainer::attach(juce::AudioProcessorValueTreeState& tree)
     if (curveParameter != nullptr)
     {
         const juce::String id(curveParameter->name);
-        tree.addParameterListener(id, this);
+        listeners.add(tree, id);
         view->curveHostParameter = tree.getParameter(id);
     }
     if (auto* host = view->curveHostParameter)
@@ -57,7 +52,7 @@ void SimpleCurveContainer::attach(juce::AudioProcessorValueTreeState& tree)
     {
         polaritySwitch->attach(tree);
         const juce::String id(polarityParameter->name);
-        tree.addParameterListener(id, this);
+        listeners.add(tree, id);
         if (!polarityForced)
             if (auto* host = tree.getParameter(id))
                 view->setUseNegativeCurve(std::round(host->getValue()) != 0.0f);

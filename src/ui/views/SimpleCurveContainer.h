@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/views/SimpleCurveView.h"
 
@@ -51,6 +52,8 @@ public:
 private:
     Parameter* curveParameter = nullptr;
     Parameter* polarityParameter = nullptr;
+
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SimpleCurveContainer)
 };

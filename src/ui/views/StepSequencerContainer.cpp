@@ -18,8 +18,8 @@ StepSequencerStep::StepSequencerStep(Parameter* parameter_, std::string title_)
 
 StepSequencerStep::~StepSequencerStep()
 {
-    if (treeState != nullptr && hostParameter != nullptr)
-        treeState->removeParameterListener(parameterId, this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
 }
 
 void StepSequencerStep::attach(juce::AudioProcessorValueTreeState& state)
@@ -30,7 +30,7 @@ void StepSequencerStep::attach(juce::AudioProcessorValueTreeState& state)
     if (hostParameter == nullptr)
         return;
     treeState = &state;
-    treeState->addParameterListener(parameterId, this);
+    listeners.add(state, parameterId);
 }
 
 void StepSequencerStep::update()

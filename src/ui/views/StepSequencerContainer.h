@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/views/SequencerLook.h"
 
@@ -46,6 +47,7 @@ public:
 
 private:
     juce::String parameterId;
+    ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StepSequencerStep)
 };

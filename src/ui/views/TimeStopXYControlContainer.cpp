@@ -14,8 +14,8 @@ TimeStopXYControlContainer::TimeStopXYControlContainer(Parameter* x, Parameter* 
 
 TimeStopXYControlContainer::~TimeStopXYControlContainer()
 {
-    if (triggerTree != nullptr)
-        triggerTree->removeParameterListener(juce::String(view->triggerSettings->parameterId), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete view->triggerSettings;
     view->triggerSettings = nullptr;
 }
@@ -28,6 +28,5 @@ void TimeStopXYControlContainer::attach(juce::AudioProcessorValueTreeState& tree
     const juce::String id(view->triggerSettings->parameterId);
     view->triggerHostParameter = tree.getParameter(id);
     // The base's callback only asks for a repaint for it: the square follows the trigger.
-    tree.addParameterListener(id, this);
-    triggerTree = &tree;
+    listeners.add(tree, id);
 }

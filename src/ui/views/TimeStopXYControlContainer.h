@@ -22,7 +22,5 @@ public:
     void setIsTriggerHolding(bool holding) { view->setIsTriggerHolding(holding); }
 
 private:
-    juce::AudioProcessorValueTreeState* triggerTree = nullptr;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TimeStopXYControlContainer)
 };

@@ -293,15 +293,7 @@ void TableViewContainer::updateVisualisationMode()
 
 void TableViewContainer::mouseDown(const juce::MouseEvent& event)
 {
-    if (!event.mods.isRightButtonDown())
-        return;
-    // The container hears a press on its own area twice (directly and as listener of itself):
-    // hand each click over once.
-    if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-        return;
-    lastRightClickTime = event.eventTime;
-    lastRightClickComponent = event.originalComponent;
-    if (delegate == nullptr)
+    if (!isNewRightClick(event) || delegate == nullptr)
         return;
     const auto record = [](Parameter* p)
     { return ControlParameter(p != nullptr ? juce::String(convertStringForDisplay(p->name)) : juce::String(), p); };

@@ -138,8 +138,6 @@ protected:
 private:
     float sideShare;
     float bottomShare;
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TableViewContainer)
 };

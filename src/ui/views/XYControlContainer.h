@@ -9,6 +9,7 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/ControlParameter.h"
+#include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIContainerDelegate.h"
 #include "ui/views/LiveValue.h"
@@ -41,11 +42,8 @@ public:
 
     ~XYControlContainer() override
     {
-        if (view->treeState != nullptr)
-        {
-            view->treeState->removeParameterListener(juce::String(view->xSettings->parameterId), this);
-            view->treeState->removeParameterListener(juce::String(view->ySettings->parameterId), this);
-        }
+        // First, so that no callback from another thread reaches a container being taken apart.
+        listeners.removeAll();
         delete view->xSettings;
         delete view->ySettings;
         view->xSettings = nullptr;
@@ -55,15 +53,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& event) override
     {
-        if (!event.mods.isRightButtonDown())
-            return;
-        // The container hears a press on its own area twice (directly and as listener of
-        // itself): hand each click over once.
-        if (event.eventTime == lastRightClickTime && event.originalComponent == lastRightClickComponent)
-            return;
-        lastRightClickTime = event.eventTime;
-        lastRightClickComponent = event.originalComponent;
-        if (delegate == nullptr)
+        if (!isNewRightClick(event) || delegate == nullptr)
             return;
         delegate->onRightClickOnControl(
             { ControlParameter(juce::String(convertStringForDisplay(view->xSettings->parameterId)), view->xParameter),
@@ -91,8 +81,8 @@ public:
         view->xHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(xId));
         view->yHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(yId));
         // Listening before reading the current values: a change in between is not lost.
-        tree.addParameterListener(xId, this);
-        tree.addParameterListener(yId, this);
+        listeners.add(tree, xId);
+        listeners.add(tree, yId);
         view->initCurrentValues();
         view->treeState = &tree;
         view->xLiveValue = LiveValue::bufferFor(tree, view->xParameter);
@@ -125,6 +115,10 @@ public:
     /** Owned. */
     T* view = nullptr;
 
+protected:
+    /** Derived pads add their own parameters here, so one call removes them all. */
+    ParameterListeners listeners { *this };
+
 private:
     static XYControlView::ParameterSettings settingsOf(const Parameter* parameter)
     {
@@ -132,9 +126,6 @@ private:
             return {};
         return { parameter->min, parameter->max, parameter->name };
     }
-
-    juce::Time lastRightClickTime;
-    juce::Component* lastRightClickComponent = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(XYControlContainer)
 };

@@ -24,8 +24,8 @@ XYMidiContainer::XYMidiContainer(Parameter* x, Parameter* y, Parameter* hold, st
 
 XYMidiContainer::~XYMidiContainer()
 {
-    if (holdTree != nullptr)
-        holdTree->removeParameterListener(juce::String(holdParameter->name), this);
+    // First, so that no callback from another thread reaches a container being taken apart.
+    listeners.removeAll();
     delete holdButton;
 }
 
@@ -36,8 +36,7 @@ void XYMidiContainer::attach(juce::AudioProcessorValueTreeState& tree)
         return;
     holdButton->attach(tree);
     const juce::String id(holdParameter->name);
-    tree.addParameterListener(id, this);
-    holdTree = &tree;
+    listeners.add(tree, id);
     // The pad takes the switch's state without writing: an editor that opens must not move the
     // parameters (nor mark the preset as changed).
     if (auto* host = tree.getParameter(id))

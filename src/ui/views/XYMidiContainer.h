@@ -42,7 +42,6 @@ private:
     static constexpr int noHoldChange = -1;
 
     Parameter* holdParameter = nullptr;
-    juce::AudioProcessorValueTreeState* holdTree = nullptr;
     /** Written by parameterChanged (any thread), taken by update: -1 none, else 0 or 1. */
     std::atomic<int> pendingHold { noHoldChange };
 

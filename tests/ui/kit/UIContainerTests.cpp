@@ -14,6 +14,7 @@ class PlainContainer : public UIContainer
 {
 public:
     using UIContainer::UIContainer;
+    using UIContainer::isFirstDelivery;
     void attach(juce::AudioProcessorValueTreeState&) override {}
 };
 
@@ -70,6 +71,37 @@ TEST(UIContainer, RightClickHandsTheControlsRecordOnce)
     titled.mouseDown(press(titled, right, time));
     ASSERT_EQ(delegate.calls.size(), 4u);
     EXPECT_EQ(delegate.calls[3][0].name, "MIX");
+}
+
+TEST(UIContainer, FirstDeliveryTellsARepeatFromANewEventInTheSameMillisecond)
+{
+    PlainContainer container("Rate");
+    container.setBounds(0, 0, 80, 80);
+    const auto time = juce::Time::getCurrentTime();
+    const auto left = juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier);
+    const auto right = juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier);
+    const auto at = [&](juce::ModifierKeys mods, float x, juce::Component* original = nullptr)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::Component* from = original != nullptr ? original : &container;
+        return juce::MouseEvent(source, { x, 5.0f }, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &container, from, time,
+                                { x, 5.0f }, time, 1, false);
+    };
+    const struct
+    {
+        const char* what;
+        juce::MouseEvent event;
+        bool first;
+    } deliveries[] = {
+        { "a drag", at(left, 10.0f), true },
+        { "the same drag again", at(left, 10.0f), false },
+        { "the next drag in the same millisecond", at(left, 12.0f), true },
+        { "another button at the same place", at(right, 12.0f), true },
+        { "the same place from a child", at(right, 12.0f, container.titleLabel), true },
+        { "that again", at(right, 12.0f, container.titleLabel), false },
+    };
+    for (const auto& d : deliveries)
+        EXPECT_EQ(container.isFirstDelivery(d.event), d.first) << d.what;
 }
 
 TEST(UIContainer, OnlyARightClickWithDelegateAndParameterReachesTheDelegate)
