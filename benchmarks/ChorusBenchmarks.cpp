@@ -3,6 +3,8 @@
 //   kernel/static, kernel/ramping   ChorusDSPKernel::process at its defaults (4 lines)
 //   juceChorus                      juce::dsp::Chorus<float> at its defaults (2 voices)
 //   plugin/static, plugin/ramping   the whole plug-in through processBlock
+//   kernel/.../avx2, .../portable   the kernel cases through the narrower copies of its line
+//                                   loop that this processor can also run (for information)
 // Absolute times on a shared machine move a lot; the ratios printed at the end compare
 // medians of the same run (repetitions interleaved at random, so a slow spell of the machine
 // hits every case alike). Every case processes the same input, copied into its working buffer
@@ -11,6 +13,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
 #include "product/ChorusDSPKernel.h"
+#include "product/ChorusLinePaths.h"
 #include "product/ChorusParameterList.h"
 #include "product/ChorusProcessor.h"
 
@@ -129,6 +132,16 @@ void kernelRamping(benchmark::State& state)
     kernelCase(state, true);
 }
 
+/** The kernel cases through a narrower copy of the line loop than the loader chose, to see
+    what a processor without the wider instructions gets (for information). */
+void kernelOnPath(benchmark::State& state, bool ramping, ChorusLinePaths::Path path)
+{
+    const ChorusLinePaths::Path chosen = ChorusLinePaths::current();
+    ChorusLinePaths::use(path);
+    kernelCase(state, ramping);
+    ChorusLinePaths::use(chosen);
+}
+
 void juceChorus(benchmark::State& state)
 {
     const auto frames = static_cast<unsigned long>(state.range(0));
@@ -240,7 +253,12 @@ public:
         // The hand-off included: eleven host parameters set before every block pass through
         // JUCE's parameter notifications (listener locks, value conversions) on their way in.
         ratio("plugin/ramping/512", "kernel/ramping/512", 1.15);
+        for (const std::string& name : narrowerCopies)
+            ratio(name, "juceChorus/512", 0.0);
     }
+
+    /** Cases of the narrower copies of the line loop, reported for information. */
+    std::vector<std::string> narrowerCopies;
 
 private:
     void ratio(const std::string& measured, const std::string& reference, double target) const
@@ -251,7 +269,7 @@ private:
             return;
         // The counter holds seconds per frame.
         const double r = a->second / b->second;
-        std::printf("  %-20s / %-20s = %.3f  (%.2f ns / %.2f ns", measured.c_str(), reference.c_str(), r,
+        std::printf("  %-27s / %-17s = %.3f  (%.2f ns / %.2f ns", measured.c_str(), reference.c_str(), r,
                     a->second * 1e9, b->second * 1e9);
         if (target > 0.0)
             std::printf("; target at most %.2f: %s)\n", target, r <= target ? "met" : "NOT met");
@@ -318,6 +336,18 @@ int main(int argc, char** argv)
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
+    std::vector<std::string> narrowerCopies;
+    for (ChorusLinePaths::Path path : ChorusLinePaths::available())
+    {
+        if (path == ChorusLinePaths::current())
+            continue;
+        for (bool ramping : { false, true })
+        {
+            const std::string name = std::string(ramping ? "kernel/ramping/" : "kernel/static/") + ChorusLinePaths::name(path);
+            benchmark::RegisterBenchmark(name.c_str(), kernelOnPath, ramping, path)->Arg(512);
+            narrowerCopies.push_back(name + "/512");
+        }
+    }
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
@@ -336,6 +366,7 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
                                   : benchmark::ConsoleReporter::OO_Tabular);
+    reporter.narrowerCopies = narrowerCopies;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
     benchmark::Shutdown();

@@ -14,9 +14,11 @@
 #include "dsp/maths/ScopedFlushDenormals.h"
 #include "dsp/maths/SignalProcessing.h"
 #include "dsp/maths/VectorLanes.h"
+#include "product/ChorusLinePaths.h"
 #include "product/ChorusParameterList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -684,17 +686,43 @@ void runLines(const LinesJob& job)
     }
 }
 
-// Chosen once at load time (no cost or lock on the audio thread).
-void (*const runLinesHere)(const LinesJob&) = [] {
+using LinesRun = void (*)(const LinesJob&);
+
+LinesRun linesRunOf(ChorusLinePaths::Path path)
+{
+    switch (path)
+    {
+#if TOLVEN_DSP_DISPATCH
+        case ChorusLinePaths::Path::Avx512:
+            return runLines<Avx512Target>;
+        case ChorusLinePaths::Path::Avx2:
+            return runLines<Avx2Target>;
+#endif
+        default:
+            return runLines<PortableTarget>;
+    }
+}
+
+bool canRun(ChorusLinePaths::Path path)
+{
 #if TOLVEN_DSP_DISPATCH
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("x86-64-v4"))
-        return runLines<Avx512Target>;
-    if (__builtin_cpu_supports("avx2"))
-        return runLines<Avx2Target>;
+    if (path == ChorusLinePaths::Path::Avx512)
+        return __builtin_cpu_supports("x86-64-v4") != 0;
+    if (path == ChorusLinePaths::Path::Avx2)
+        return __builtin_cpu_supports("avx2") != 0;
 #endif
-    return runLines<PortableTarget>;
-}();
+    return path == ChorusLinePaths::Path::Portable;
+}
+
+ChorusLinePaths::Path widestPath()
+{
+    return ChorusLinePaths::available().back();
+}
+
+// Chosen once at load time (no cost or lock on the audio thread); only tests and benchmarks
+// choose again, between calls.
+std::atomic<ChorusLinePaths::Path> linePath { widestPath() };
 } // namespace
 
 ChorusDSPKernel::ChorusDSPKernel()
@@ -913,5 +941,40 @@ void ChorusDSPKernel::processLines(float* const* in, float* const* out, int chan
     job.wet = dryWet->getWet();
     job.compensation = compensations[activeLines];
 
-    runLinesHere(job);
+    linesRunOf(linePath.load(std::memory_order_relaxed))(job);
+}
+
+std::vector<ChorusLinePaths::Path> ChorusLinePaths::available()
+{
+    std::vector<Path> paths;
+    for (Path path : { Path::Portable, Path::Avx2, Path::Avx512 })
+        if (canRun(path))
+            paths.push_back(path);
+    return paths;
+}
+
+bool ChorusLinePaths::use(Path path)
+{
+    if (!canRun(path))
+        return false;
+    linePath.store(path, std::memory_order_relaxed);
+    return true;
+}
+
+ChorusLinePaths::Path ChorusLinePaths::current()
+{
+    return linePath.load(std::memory_order_relaxed);
+}
+
+const char* ChorusLinePaths::name(Path path)
+{
+    switch (path)
+    {
+        case Path::Avx512:
+            return "avx512";
+        case Path::Avx2:
+            return "avx2";
+        default:
+            return "portable";
+    }
 }

@@ -3,6 +3,7 @@
 #include "dsp/blocks/BiquadFilter.h"
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterList.h"
+#include "product/ChorusLinePaths.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,81 @@ TEST(ChorusDSPKernel, MonoGivesTheLeftChannelOfStereo)
         mono.process(std::min<size_t>(300, left.size() - pos), 0, 0);
     }
     EXPECT_EQ(left, stereo[0]);
+}
+
+// Every copy of the line loop the processor can run gives the portable copy's output bit for
+// bit: at the defaults, with every rampable parameter ramping, with each line count (stereo and
+// mono), and at a rate where the rings are shorter than the delay.
+TEST(ChorusDSPKernel, EveryInstructionSetGivesTheSameOutput)
+{
+    struct Case
+    {
+        const char* name;
+        double rate;
+        int channels;
+        std::vector<std::pair<unsigned long, float>> settings;
+        bool ramping;
+    };
+    const std::vector<Case> cases {
+        { "defaults", 48000.0, 2, {}, false },
+        { "ramping", 48000.0, 2, {}, true },
+        { "one line, feedback", 44100.0, 2, { { Id::DelayLineCount, 1.0f }, { Id::Feedback, 0.9f } }, false },
+        { "two lines", 96000.0, 2, { { Id::DelayLineCount, 2.0f }, { Id::StereoWidth, 1.0f } }, false },
+        { "three lines, mono", 48000.0, 1, { { Id::DelayLineCount, 3.0f } }, true },
+        { "short rings", 1700.0, 2, { { Id::Feedback, 0.9f }, { Id::ModulationRate, 3.3f } }, false },
+    };
+    const unsigned long rampable[] = { Id::DryWet, Id::InputGain, Id::InputFilterResonance, Id::InputFilterFrequency,
+                                       Id::DelayTime, Id::DelayLinesOffset, Id::StereoWidth, Id::Feedback,
+                                       Id::ModulationRate, Id::ModulationDepthLeft, Id::ModulationDepthRight };
+    const Stereo in = ChorusTestRig::noise(6144);
+    const unsigned long block = 512;
+
+    const auto run = [&](const Case& c) {
+        ChorusTestRig rig(c.rate, c.settings);
+        if (c.channels == 1)
+        {
+            rig.kernel->init(1, c.rate);
+            rig.kernel->setup();
+        }
+        Stereo out = in;
+        bool up = false;
+        for (unsigned long pos = 0; pos < in[0].size(); pos += block)
+        {
+            if (c.ramping)
+            {
+                up = !up;
+                ParameterList& list = *rig.kernel->getParameters();
+                for (unsigned long id : rampable)
+                {
+                    const Parameter* parameter = list.getDSPParameter(static_cast<int>(id));
+                    rig.kernel->setParameter(id, parameter->min + (parameter->max - parameter->min) * (up ? 0.7f : 0.3f));
+                }
+            }
+            float* l = out[0].data() + pos;
+            float* r = out[1].data() + pos;
+            rig.processBlock(l, c.channels == 2 ? r : l, l, r, block);
+        }
+        return out;
+    };
+
+    const ChorusLinePaths::Path chosen = ChorusLinePaths::current();
+    const std::vector<ChorusLinePaths::Path> paths = ChorusLinePaths::available();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), ChorusLinePaths::Path::Portable);
+    EXPECT_EQ(chosen, paths.back()) << "the loader picks the widest copy";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ChorusLinePaths::use(ChorusLinePaths::Path::Portable));
+        const Stereo reference = run(c);
+        for (ChorusLinePaths::Path path : paths)
+        {
+            SCOPED_TRACE(ChorusLinePaths::name(path));
+            ASSERT_TRUE(ChorusLinePaths::use(path));
+            expectIdentical(run(c), reference);
+        }
+    }
+    ChorusLinePaths::use(chosen);
 }
 
 TEST(ChorusDSPKernel, EmptyCallsChangeNothing)
