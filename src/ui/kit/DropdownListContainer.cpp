@@ -116,16 +116,12 @@ void DropdownListContainer::attach(juce::AudioProcessorValueTreeState& state)
 {
     if (treeState != nullptr)
         return;
-    auto* host = dspParameter != nullptr ? state.getParameter(juce::String(dspParameter->name)) : nullptr;
-    if (host == nullptr)
+    hostParameter = dspParameter != nullptr ? listeners.addAndReport(state, juce::String(dspParameter->name)) : nullptr;
+    if (hostParameter == nullptr)
     {
         indexChanged.store(true, std::memory_order_release);
         return;
     }
-    hostParameter = host;
-    const juce::String id(dspParameter->name);
-    listeners.add(state, id);
-    parameterChanged(id, host->convertFrom0to1(host->getValue()));
     treeState = &state;
 }
 

@@ -33,13 +33,9 @@ void OnOffContainer::attach(juce::AudioProcessorValueTreeState& tree)
 {
     if (parameter == nullptr || treeState != nullptr)
         return;
-    const juce::String name(parameter->name);
-    hostParameter = tree.getParameter(name);
-    if (hostParameter == nullptr)
-        return;
-    listeners.add(tree, name);
-    parameterChanged(name, hostParameter->convertFrom0to1(hostParameter->getValue()));
-    treeState = &tree;
+    hostParameter = listeners.addAndReport(tree, juce::String(parameter->name));
+    if (hostParameter != nullptr)
+        treeState = &tree;
 }
 
 void OnOffContainer::parameterChanged(const juce::String&, float newValue)

@@ -16,6 +16,17 @@ void ParameterListeners::add(juce::AudioProcessorValueTreeState& tree, const juc
     added.emplace_back(&tree, name);
 }
 
+juce::RangedAudioParameter* ParameterListeners::addAndReport(juce::AudioProcessorValueTreeState& tree,
+                                                             const juce::String& name)
+{
+    auto* host = tree.getParameter(name);
+    if (host == nullptr)
+        return nullptr;
+    add(tree, name);
+    listener.parameterChanged(name, host->convertFrom0to1(host->getValue()));
+    return host;
+}
+
 void ParameterListeners::removeAll()
 {
     for (const auto& [tree, name] : added)

@@ -21,6 +21,10 @@ public:
     /** Listens to one parameter of the tree; a name without a parameter in the tree is ignored
         by the tree. */
     void add(juce::AudioProcessorValueTreeState& tree, const juce::String& name);
+    /** For a control bound to one parameter: listens to it and hands the listener its present
+        plain value at once, as a change would. Returns the host parameter, or null (and listens
+        to nothing) when the tree has no parameter of that name. */
+    juce::RangedAudioParameter* addAndReport(juce::AudioProcessorValueTreeState& tree, const juce::String& name);
     /** Removes every listener added; a second call does nothing. Once it returns, no callback
         is running (the tree locks its listener lists). */
     void removeAll();

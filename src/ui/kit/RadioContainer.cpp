@@ -139,13 +139,9 @@ void RadioContainer::attach(juce::AudioProcessorValueTreeState& tree)
 {
     if (parameter == nullptr || treeState != nullptr)
         return;
-    const juce::String name(parameter->name);
-    hostParameter = tree.getParameter(name);
-    if (hostParameter == nullptr)
-        return;
-    listeners.add(tree, name);
-    parameterChanged(name, hostParameter->convertFrom0to1(hostParameter->getValue()));
-    treeState = &tree;
+    hostParameter = listeners.addAndReport(tree, juce::String(parameter->name));
+    if (hostParameter != nullptr)
+        treeState = &tree;
 }
 
 void RadioContainer::parameterChanged(const juce::String&, float newValue)

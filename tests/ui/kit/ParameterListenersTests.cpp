@@ -50,3 +50,25 @@ TEST(ParameterListeners, RemovesEveryListenerItAddedOnceOnly)
     nudge(processor, UITest::Cutoff);
     EXPECT_EQ(owner.heard.size(), 3);
 }
+
+TEST(ParameterListeners, AddAndReportHandsOverThePresentPlainValue)
+{
+    UITest::Processor processor;
+    processor.setPlain(UITest::Gain, 6.0f);
+    struct Recording : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged(const juce::String& id, float value) override { heard.emplace_back(id, value); }
+        std::vector<std::pair<juce::String, float>> heard;
+    } owner;
+    ParameterListeners listeners(owner);
+
+    EXPECT_EQ(listeners.addAndReport(processor.treeState, "NoSuchParameter"), nullptr);
+    EXPECT_TRUE(owner.heard.empty());
+
+    EXPECT_EQ(listeners.addAndReport(processor.treeState, "Gain"), processor.host(UITest::Gain));
+    ASSERT_EQ(owner.heard.size(), 1u);
+    EXPECT_EQ(owner.heard[0].first, "Gain");
+    EXPECT_FLOAT_EQ(owner.heard[0].second, 6.0f);
+    nudge(processor, UITest::Gain);
+    EXPECT_EQ(owner.heard.size(), 2u) << "and it listens from then on";
+}
