@@ -1,5 +1,7 @@
 #include "ui/views/DoubleFilterView.h"
 
+#include "ui/views/FilterResponsePaint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -365,30 +367,9 @@ void DoubleFilterView::paint(juce::Graphics& g)
     }
 
     const bool dimmed = isGrey || (!onA && !onB);
-    juce::ColourGradient gradient;
-    if (dimmed)
-    {
-        gradient = juce::ColourGradient(mainColor.withAlpha(0.4f), 0.0f, 0.5f * h, mainColor.withAlpha(0.1f), 0.0f, h,
-                                        false);
-    }
-    else
-    {
-        if (showLive)
-        {
-            g.setColour(mainColor.darker(1.0f).withAlpha(0.4f));
-            g.fillPath(livePath);
-        }
-        gradient = juce::ColourGradient(mainColor, 0.0f, 0.5f * h, mainColor.withAlpha(0.4f), 0.0f, h, false);
-    }
-    g.setGradientFill(gradient);
-    g.fillPath(filterPath);
+    paintFilterResponse(g, filterPath, livePath, showLive, dimmed, mainColor, h, lineWidth);
 
     const juce::Colour white = juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f);
-    if (showLive)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.5f));
-        g.strokePath(livePath, juce::PathStrokeType(lineWidth));
-    }
     g.setColour(white);
     g.strokePath(filterPath, juce::PathStrokeType(lineWidth));
 

@@ -1,5 +1,7 @@
 #include "ui/views/FilterView.h"
 
+#include "ui/views/FilterResponsePaint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -176,29 +178,7 @@ void FilterView::paint(juce::Graphics& g)
             livePath = drawFilterPath(DSPMath::frequencyFromNoteLimited(lastLiveX), lastLiveY);
     }
 
-    juce::ColourGradient gradient;
-    if (isGrey)
-    {
-        gradient = juce::ColourGradient(mainColor.withAlpha(0.4f), 0.0f, 0.5f * h, mainColor.withAlpha(0.1f), 0.0f, h,
-                                        false);
-    }
-    else
-    {
-        if (showLive)
-        {
-            g.setColour(mainColor.darker(1.0f).withAlpha(0.4f));
-            g.fillPath(livePath);
-        }
-        gradient = juce::ColourGradient(mainColor, 0.0f, 0.5f * h, mainColor.withAlpha(0.4f), 0.0f, h, false);
-    }
-    g.setGradientFill(gradient);
-    g.fillPath(filterPath);
-
-    if (showLive)
-    {
-        g.setColour(juce::Colours::white.withAlpha(0.5f));
-        g.strokePath(livePath, juce::PathStrokeType(lineWidth));
-    }
+    paintFilterResponse(g, filterPath, livePath, showLive, isGrey, mainColor, h, lineWidth);
     g.setColour(juce::Colours::white);
     g.strokePath(filterPath, juce::PathStrokeType(lineWidth));
     g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
