@@ -258,11 +258,7 @@ void DoubleSliderContainer::setIsGrey(std::vector<bool> flags)
 void DoubleSliderContainer::resized()
 {
     UIContainer::resized();
-    const float left = getLeftMargin();
-    const float top = getTopMargin();
-    view->setBounds(static_cast<int>(left), static_cast<int>(top + labelHeight),
-                    static_cast<int>(static_cast<float>(getWidth()) - (left + getRightMargin())),
-                    static_cast<int>(static_cast<float>(getHeight()) - (top + getBottomMargin()) - labelHeight));
+    view->setBounds(getContentBounds());
 }
 
 void DoubleSliderContainer::mouseDown(const juce::MouseEvent& event)

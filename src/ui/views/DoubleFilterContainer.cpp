@@ -70,14 +70,7 @@ void DoubleFilterContainer::update()
 void DoubleFilterContainer::resized()
 {
     UIContainer::resized();
-    const float w = static_cast<float>(getWidth());
-    const float h = static_cast<float>(getHeight());
-    const float left = getLeftMargin();
-    const float right = getRightMargin();
-    const float top = getTopMargin();
-    const float bottom = getBottomMargin();
-    view->setBounds(static_cast<int>(left), static_cast<int>(top + labelHeight), static_cast<int>(w - (left + right)),
-                    static_cast<int>(h - (top + bottom) - labelHeight));
+    view->setBounds(getContentBounds());
 }
 
 void DoubleFilterContainer::setMainColor(juce::Colour colour)
