@@ -12,6 +12,9 @@
 #include "ui/views/FilterContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
 
+// The controls are named by their parameters.
+using enum ChorusEditor::Index;
+
 namespace
 {
 /** Half away from zero is not 0; a value that is not a number counts as not 0. */

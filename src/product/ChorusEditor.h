@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "product/ChorusParameterList.h"
 #include "ui/editor/Editor.h"
 
 class FilterContainer;
@@ -34,23 +35,8 @@ public:
     /** [any thread] */
     void parameterChanged(const juce::String& id, float value) override;
 
-    /** Chorus table indices. */
-    enum Index : int
-    {
-        DryWet = 0,
-        InputFilterFrequency = 3,
-        InputFilterType = 4,
-        DelayTime = 5,
-        DelayLineCount = 6,
-        DelayLinesOffset = 7,
-        StereoWidth = 8,
-        Feedback = 9,
-        ModulationRate = 10,
-        EqualDepths = 11,
-        ModulationDepthLeft = 12,
-        ModulationDepthRight = 13,
-        Oscilloscope = 14,
-    };
+    /** The controls are found by their parameter's index in the chorus's table. */
+    using Index = ChorusParameterList::Id;
 
     /** Set when a left-depth change has queued its value for the right depth: the right
         depth's next change to expectedRightDepth is that echo. Written and read only in
