@@ -106,6 +106,8 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
     parameterSlots = std::vector<ParameterSlot>(static_cast<size_t>(list->size()));
     for (auto* p : list->dspParameters)
         parameterSlots[static_cast<size_t>(p->id)].host = treeState.getParameter(juce::String(p->name));
+    for (const auto& slot : parameterSlots)
+        slotIdTexts.push_back(slot.host != nullptr ? slot.host->paramID.getCharPointer().getAddress() : nullptr);
 
     // Room for the MIDI of ordinary blocks, so that the audio thread does not allocate.
     sliceMessages.reserve(512);
@@ -337,11 +339,8 @@ void PluginProcessor::parameterChanged(const juce::String& id, float value)
     // This runs on the audio thread for host automation, many times per block. The tree
     // passes its parameter's own ID, whose text is the slot's: comparing addresses finds it
     // without comparing any text; only an ID from elsewhere takes the text comparison.
-    const auto* text = id.getCharPointer().getAddress();
-    size_t match = parameterSlots.size();
-    for (size_t index = 0; index < parameterSlots.size() && match == parameterSlots.size(); ++index)
-        if (const auto* host = parameterSlots[index].host; host != nullptr && host->paramID.getCharPointer().getAddress() == text)
-            match = index;
+    const void* text = id.getCharPointer().getAddress();
+    size_t match = static_cast<size_t>(std::find(slotIdTexts.begin(), slotIdTexts.end(), text) - slotIdTexts.begin());
     // The tree's parameter IDs are unique, so the search ends at the first match.
     for (size_t index = 0; index < parameterSlots.size() && match == parameterSlots.size(); ++index)
         if (const auto* host = parameterSlots[index].host; host != nullptr && host->paramID == id)

@@ -214,6 +214,10 @@ private:
     std::unique_ptr<AppProperties> appProperties;
     /** By table index; sized and filled at construction, never resized. */
     std::vector<ParameterSlot> parameterSlots;
+    /** By table index, the text of each slot's host parameter ID (null for a slot without
+        one), side by side: the tree passes the ID's own text, so automation finds its slot
+        by comparing addresses in one short run of memory. */
+    std::vector<const void*> slotIdTexts;
 
     /** See getUndoLock(). Recursive: randomize copies the state inside it. */
     juce::CriticalSection undoLock;
