@@ -364,10 +364,9 @@ struct Avx512Target
 };
 #endif
 
-/** Everything the lines need for one tile; the blocks point at the tile's first frame and are
-    read in whole vectors (the blocks hold 4096 values, so a vector never reads past them; lanes
-    beyond the tile are computed and dropped). Voice v is line v % lines of channel v / lines. */
-struct LinesTile
+/** The per-frame blocks the lines read: the LFO phases, the ramped parameters and each
+    channel's filtered input, from some frame on. */
+struct LineBlocks
 {
     const float* phases = nullptr;
     const float* linesOffset = nullptr;
@@ -376,6 +375,30 @@ struct LinesTile
     const float* feedback = nullptr;
     const float* depth[ChorusDSPKernel::maxChannels] = {};
     const float* input[ChorusDSPKernel::maxChannels] = {};
+
+    /** The same blocks from frame start on. */
+    LineBlocks from(unsigned long start) const
+    {
+        LineBlocks b;
+        b.phases = phases + start;
+        b.linesOffset = linesOffset + start;
+        b.width = width + start;
+        b.delayTime = delayTime + start;
+        b.feedback = feedback + start;
+        for (int c = 0; c < ChorusDSPKernel::maxChannels; ++c)
+        {
+            b.depth[c] = depth[c] != nullptr ? depth[c] + start : nullptr;
+            b.input[c] = input[c] != nullptr ? input[c] + start : nullptr;
+        }
+        return b;
+    }
+};
+
+/** Everything the lines need for one tile; the blocks point at the tile's first frame and are
+    read in whole vectors (the blocks hold 4096 values, so a vector never reads past them; lanes
+    beyond the tile are computed and dropped). Voice v is line v % lines of channel v / lines. */
+struct LinesTile : LineBlocks
+{
     float stereoShift[ChorusDSPKernel::maxChannels] = {};
     float lineShift[ChorusDSPKernel::maxLines] = {};
     /** Line 0 of the left channel is LFO voice 0, the only voice without a phase offset. */
@@ -590,18 +613,11 @@ TOLVEN_LANES void runTile(LinesTile& t)
 }
 
 /** Everything the lines of one call read and write. */
-struct LinesJob
+struct LinesJob : LineBlocks
 {
     unsigned long frames = 0;
     int channels = 0;
     int activeLines = 0;
-    const float* phases = nullptr;
-    const float* linesOffset = nullptr;
-    const float* width = nullptr;
-    const float* delayTime = nullptr;
-    const float* feedback = nullptr;
-    const float* depth[ChorusDSPKernel::maxChannels] = {};
-    const float* input[ChorusDSPKernel::maxChannels] = {};
     DelayRead* readers[ChorusDSPKernel::maxChannels][ChorusDSPKernel::maxLines] = {};
     DelayWrite* writers[ChorusDSPKernel::maxChannels][ChorusDSPKernel::maxLines] = {};
     float samplesPerSecond = 0.0f;
@@ -656,17 +672,11 @@ void runLines(const LinesJob& job)
     for (unsigned long start = 0; start < job.frames; start += tileFrames)
     {
         t.frames = std::min(tileFrames, job.frames - start);
-        t.phases = job.phases + start;
-        t.linesOffset = job.linesOffset + start;
-        t.width = job.width + start;
-        t.delayTime = job.delayTime + start;
-        t.feedback = job.feedback + start;
+        static_cast<LineBlocks&>(t) = job.from(start);
         t.dry = job.constantMix ? job.dry : job.dry + start;
         t.wet = job.constantMix ? job.wet : job.wet + start;
         for (int c = 0; c < channels; ++c)
         {
-            t.depth[c] = job.depth[c] + start;
-            t.input[c] = job.input[c] + start;
             t.source[c] = job.in[c] + start;
             t.destination[c] = job.out[c] != nullptr ? job.out[c] + start : nullptr;
         }
