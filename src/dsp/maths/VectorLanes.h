@@ -20,6 +20,7 @@
     function's instruction set decides the code. [any thread] No state.
 */
 #define TOLVEN_LANES inline __attribute__((always_inline))
+#define TOLVEN_LANES_LAMBDA __attribute__((always_inline))
 
 namespace VectorLanes
 {
@@ -188,67 +189,57 @@ TOLVEN_PACK_OPERATOR(==)
 TOLVEN_PACK_OPERATOR(!=)
 #undef TOLVEN_PACK_OPERATOR
 
+/** f applied to the k-th vector of every pack, for each k. */
+template <class F, class P, class... Rest>
+TOLVEN_LANES auto eachPart(F f, const P& first, const Rest&... rest)
+{
+    constexpr int count = sizeof(first.part) / sizeof(first.part[0]);
+    Pack<decltype(f(first.part[0], rest.part[0]...)), count> r;
+    for (int k = 0; k < count; ++k)
+        r.part[k] = f(first.part[k], rest.part[k]...);
+    return r;
+}
+
 template <class M, class V, int count>
 TOLVEN_LANES Pack<V, count> select(const Pack<M, count>& mask, const Pack<V, count>& a, const Pack<V, count>& b)
 {
-    Pack<V, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = select(mask.part[k], a.part[k], b.part[k]);
-    return r;
+    return eachPart([](M m, V x, V y) TOLVEN_LANES_LAMBDA { return select(m, x, y); }, mask, a, b);
 }
 
 template <class V, int count>
 TOLVEN_LANES Pack<V, count> lesser(const Pack<V, count>& a, const Pack<V, count>& b)
 {
-    Pack<V, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = lesser(a.part[k], b.part[k]);
-    return r;
+    return eachPart([](V x, V y) TOLVEN_LANES_LAMBDA { return lesser(x, y); }, a, b);
 }
 
 template <class V, int count>
 TOLVEN_LANES Pack<V, count> greater(const Pack<V, count>& a, const Pack<V, count>& b)
 {
-    Pack<V, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = greater(a.part[k], b.part[k]);
-    return r;
+    return eachPart([](V x, V y) TOLVEN_LANES_LAMBDA { return greater(x, y); }, a, b);
 }
 
 template <class V, int count>
 TOLVEN_LANES Pack<UIntLanes<V>, count> bitsOf(const Pack<V, count>& x)
 {
-    Pack<UIntLanes<V>, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = bitsOf(x.part[k]);
-    return r;
+    return eachPart([](V v) TOLVEN_LANES_LAMBDA { return bitsOf(v); }, x);
 }
 
 template <class U, int count>
 TOLVEN_LANES Pack<FloatLanes<U>, count> floatsOf(const Pack<U, count>& bits)
 {
-    Pack<FloatLanes<U>, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = floatsOf(bits.part[k]);
-    return r;
+    return eachPart([](U v) TOLVEN_LANES_LAMBDA { return floatsOf(v); }, bits);
 }
 
 template <class V, int count>
 TOLVEN_LANES Pack<IntLanes<V>, count> toInt(const Pack<V, count>& x)
 {
-    Pack<IntLanes<V>, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = toInt(x.part[k]);
-    return r;
+    return eachPart([](V v) TOLVEN_LANES_LAMBDA { return toInt(v); }, x);
 }
 
 template <class I, int count>
 TOLVEN_LANES Pack<FloatLanes<I>, count> toFloat(const Pack<I, count>& x)
 {
-    Pack<FloatLanes<I>, count> r;
-    for (int k = 0; k < count; ++k)
-        r.part[k] = toFloat(x.part[k]);
-    return r;
+    return eachPart([](I v) TOLVEN_LANES_LAMBDA { return toFloat(v); }, x);
 }
 
 // --- functions ---------------------------------------------------------------------------
