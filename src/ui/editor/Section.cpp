@@ -6,6 +6,7 @@
 
 #include "ui/editor/ParameterGroup.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/LEDContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/UIContainer.h"
 
@@ -112,8 +113,12 @@ void Section::addControl(int index, UIContainer* control)
     }
     else if (index >= 0 && index == ledParameterIndex)
     {
-        led = control;
-        led->setDisplayTitle(false);
+        led = dynamic_cast<LEDContainer*>(control);
+        if (led != nullptr)
+        {
+            led->setDisplayTitle(false);
+            led->setTrigMode(true);
+        }
     }
     else
     {

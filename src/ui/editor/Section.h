@@ -8,6 +8,7 @@
 
 #include "ui/editor/UIColumn.h"
 
+class LEDContainer;
 class OnOffContainer;
 struct ParameterGroup;
 class UIContainer;
@@ -70,8 +71,8 @@ public:
     /** The power switch in the title bar; not owned. */
     OnOffContainer* stateButton = nullptr;
     bool stateParamOutsideColumns = false;
-    /** The LED in the title bar; not owned. */
-    UIContainer* led = nullptr;
+    /** The LED in the title bar, in trigger mode; not owned. */
+    LEDContainer* led = nullptr;
 
 private:
     /** The control of a column entry, or null when none was added. */

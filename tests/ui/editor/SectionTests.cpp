@@ -12,6 +12,7 @@
 #include "ui/editor/ParameterGroup.h"
 #include "ui/editor/Section.h"
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/LEDContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/Tolven.h"
 #include "ui/support/UITestProcessor.h"
@@ -174,7 +175,7 @@ TEST_F(SectionLayout, AStateParameterOutsideTheColumnsGetsThePowerSwitch)
     EXPECT_FALSE(section.stateGroup->anyMode);
 
     OnOffContainer power(nullptr, "Power");
-    Probe led;
+    LEDContainer led(nullptr, "Led");
     section.addControl(7, &power);
     section.addControl(8, &led);
     addProbes(section, { 1, 2 });
@@ -182,6 +183,7 @@ TEST_F(SectionLayout, AStateParameterOutsideTheColumnsGetsThePowerSwitch)
     EXPECT_EQ(section.led, &led);
     EXPECT_FALSE(power.displayTitle);
     EXPECT_FALSE(led.displayTitle);
+    EXPECT_TRUE(led.view->trigMode) << "the title-bar LED flashes on each trigger";
     EXPECT_EQ(section.controls.size(), 2u);
     EXPECT_EQ(power.getParentComponent(), &section);
 
@@ -198,7 +200,7 @@ TEST_F(SectionLayout, AStateParameterOutsideTheColumnsGetsThePowerSwitch)
     // Without a title row the switch and the LED get no area.
     Section untitled({ { { at(1) }, 1 } }, "Delay", Tolven::orange, 7, 8, true, true, true);
     OnOffContainer power2(nullptr, "Power");
-    Probe led2;
+    LEDContainer led2(nullptr, "Led");
     untitled.addControl(7, &power2);
     untitled.addControl(8, &led2);
     untitled.setBounds(0, 0, 200, 300);
