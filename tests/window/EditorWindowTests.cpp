@@ -309,6 +309,13 @@ TEST_F(EditorWindow, OpensAtItsDesignSizeShowingWhatTheEditorPaints)
     ASSERT_NE(parts.front(), nullptr);
     EXPECT_EQ(parts.size(), 14u); // the header and 13 controls (the resonance has the filter view's)
     EXPECT_TRUE(waitUntilShownAsPainted(parts));
+
+    // The modulation display moves on its own.
+    const auto* display = control("Oscilloscope");
+    ASSERT_NE(display, nullptr);
+    const auto first = host.screenshot();
+    EXPECT_TRUE(EditorHost::waitUntil(
+        [&] { return WindowTest::meanDifference(host.screenshot(), first, display->bounds) > 1.0; }, 2000));
 }
 
 TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
