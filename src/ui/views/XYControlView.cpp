@@ -11,12 +11,24 @@ void XYControlView::update()
         repaint();
 }
 
-void XYControlView::updateValue(float normalised, juce::AudioParameterFloat* hostParameter,
+void XYControlView::updateValue(float normalised, juce::RangedAudioParameter* hostParameter,
                                 ParameterSettings* settings)
 {
     if (hostParameter == nullptr || settings == nullptr)
         return;
-    *hostParameter = settings->min + normalised * (settings->max - settings->min);
+    hostParameter->setValueNotifyingHost(
+        hostParameter->convertTo0to1(settings->min + normalised * (settings->max - settings->min)));
+}
+
+float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter, float fallback)
+{
+    if (hostParameter == nullptr)
+        return fallback;
+    // A float parameter holds its plain value exactly, while its normalised value may lie on
+    // the host's grid; every other kind is read back through its own range.
+    if (const auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*>(hostParameter))
+        return floatParameter->get();
+    return hostParameter->convertFrom0to1(hostParameter->getValue());
 }
 
 void XYControlView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings)
@@ -40,9 +52,9 @@ void XYControlView::initCurrentValues()
     // The same linear mapping as later host changes, so that the first change after attach
     // does not make the position jump on a skewed range.
     if (xHostParameter != nullptr)
-        updateLocation(xHostParameter->get(), &x, xSettings);
+        updateLocation(plainValue(xHostParameter, 0.0f), &x, xSettings);
     if (yHostParameter != nullptr)
-        updateLocation(yHostParameter->get(), &y, ySettings);
+        updateLocation(plainValue(yHostParameter, 0.0f), &y, ySettings);
 }
 
 void XYControlView::mouseEnter(const juce::MouseEvent&)

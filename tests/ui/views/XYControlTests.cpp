@@ -154,6 +154,26 @@ TEST_F(XYPad, HostChangesMoveThePositionWithTheMappingOfAttach)
     EXPECT_NEAR(view.y.load(), 0.75f, 1e-6);
 }
 
+TEST_F(XYPad, SteppedAndSwitchAxesAreReadAndWrittenLikeAnyOther)
+{
+    // Host parameters of other kinds than float: an integer count 1..4 (X) and an on/off (Y).
+    Pad stepped(parameter(UITest::Voices), parameter(UITest::Enabled), "");
+    stepped.attach(processor.treeState);
+    auto& v = *stepped.view;
+    v.setBounds(0, 0, 90, 90);
+    v.setHold(true);
+    EXPECT_NEAR(v.x.load(), 1.0f / 3.0f, 1e-6) << "the default 2 of 1..4";
+    EXPECT_EQ(v.y.load(), 0.0f);
+
+    v.mouseDown(UITest::mouseAt(v, 90, 0, UITest::leftButton()));
+    EXPECT_EQ(processor.plain(UITest::Voices), 4.0f);
+    EXPECT_EQ(processor.plain(UITest::Enabled), 1.0f);
+    v.mouseDrag(UITest::mouseAt(v, 30, 90, UITest::leftButton()));
+    EXPECT_EQ(processor.plain(UITest::Voices), 2.0f);
+    EXPECT_EQ(processor.plain(UITest::Enabled), 0.0f);
+    v.mouseUp(UITest::mouseAt(v, 30, 90, UITest::leftButton()));
+}
+
 TEST_F(XYPad, RightClickHandsBothAxesOnceEach)
 {
     RecordingDelegate delegate;
