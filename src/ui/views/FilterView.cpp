@@ -66,8 +66,7 @@ void FilterView::updateValue(float normalised, juce::RangedAudioParameter* hostP
     }
     const float low = DSPMath::noteFromFrequency(settings->min);
     const float high = DSPMath::noteFromFrequency(settings->max);
-    hostParameter->setValueNotifyingHost(
-        hostParameter->convertTo0to1(DSPMath::frequencyFromNoteLimited(low + normalised * (high - low))));
+    writePlain(hostParameter, DSPMath::frequencyFromNoteLimited(low + normalised * (high - low)));
 }
 
 void FilterView::update()

@@ -16,8 +16,15 @@ void XYControlView::updateValue(float normalised, juce::RangedAudioParameter* ho
 {
     if (hostParameter == nullptr || settings == nullptr)
         return;
-    hostParameter->setValueNotifyingHost(
-        hostParameter->convertTo0to1(settings->min + normalised * (settings->max - settings->min)));
+    writePlain(hostParameter, settings->min + normalised * (settings->max - settings->min));
+}
+
+void XYControlView::writePlain(juce::RangedAudioParameter* hostParameter, float plain)
+{
+    // A drag held past an edge repeats its value: the host hears only changes.
+    const float normalised = hostParameter->convertTo0to1(plain);
+    if (normalised != hostParameter->getValue())
+        hostParameter->setValueNotifyingHost(normalised);
 }
 
 float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter, float fallback)

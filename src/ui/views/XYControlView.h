@@ -58,6 +58,9 @@ public:
     void parameterChanged(const juce::String& id, float value);
     /** [message thread] The position of the host parameters' current values. */
     void initCurrentValues();
+    /** [message thread] Writes a plain value to a host parameter (notifying the host, no
+        gesture) unless it holds it already. */
+    static void writePlain(juce::RangedAudioParameter* hostParameter, float plain);
     /** [message thread] The plain value a host parameter holds now (fallback without one). */
     static float plainValue(const juce::RangedAudioParameter* hostParameter, float fallback);
     /** [message thread] A drag position written to both parameters. */
