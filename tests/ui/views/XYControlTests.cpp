@@ -65,6 +65,14 @@ TEST_F(XYPad, PressAndDragWriteBothParametersPinnedToTheEdges)
         EXPECT_NEAR(view.x.load(), c.mix / 100.0f, 1e-6);
         view.mouseUp(UITest::mouseAt(view, c.px, c.py, UITest::leftButton()));
     }
+
+    // Held past an edge, the drag repeats its value: the host hears it once.
+    UITest::ParameterWatch watch(*processor.host(UITest::Mix));
+    view.mouseDown(UITest::mouseAt(view, 140, 40, UITest::leftButton()));
+    view.mouseDrag(UITest::mouseAt(view, 160, 40, UITest::leftButton()));
+    view.mouseDrag(UITest::mouseAt(view, 200, 45, UITest::leftButton()));
+    EXPECT_EQ(watch.changes, 1);
+    view.mouseUp(UITest::mouseAt(view, 200, 45, UITest::leftButton()));
 }
 
 TEST_F(XYPad, RightButtonWritesNothingAndReleaseReturnsOnlyWithoutHold)
