@@ -55,7 +55,7 @@ void FilterView::setOrder(int newOrder)
     needsRepaint.store(true, std::memory_order_release);
 }
 
-void FilterView::updateValue(float normalised, juce::AudioParameterFloat* hostParameter, ParameterSettings* settings)
+void FilterView::updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings)
 {
     if (hostParameter == nullptr || settings == nullptr)
         return;
@@ -66,7 +66,7 @@ void FilterView::updateValue(float normalised, juce::AudioParameterFloat* hostPa
     }
     const float low = DSPMath::noteFromFrequency(settings->min);
     const float high = DSPMath::noteFromFrequency(settings->max);
-    *hostParameter = DSPMath::frequencyFromNoteLimited(low + normalised * (high - low));
+    writePlain(hostParameter, DSPMath::frequencyFromNoteLimited(low + normalised * (high - low)));
 }
 
 void FilterView::update()
@@ -167,8 +167,8 @@ void FilterView::paint(juce::Graphics& g)
 
     if (filterPath.isEmpty())
     {
-        const float frequency = xHostParameter != nullptr ? xHostParameter->get() : minFrequency;
-        const float resonance = yHostParameter != nullptr ? yHostParameter->get() : 0.0f;
+        const float frequency = plainValue(xHostParameter, minFrequency);
+        const float resonance = plainValue(yHostParameter, 0.0f);
         descriptionLabel->setText(describe(clampOr(frequency, minFrequency, maxFrequency, minFrequency),
                                            clampOr(resonance, -24.0f, 24.0f, 0.0f)),
                                   juce::dontSendNotification);

@@ -32,7 +32,7 @@ public:
     /** [message thread] Polls the live values; drops the curves and repaints when anything changed. */
     void update() override;
     /** X is written linear in pitch across the X parameter's range; Y linear in dB. */
-    void updateValue(float normalised, juce::AudioParameterFloat* hostParameter, ParameterSettings* settings) override;
+    void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings) override;
 
     /** [any thread] */
     void setType(BiquadFilterType type);

@@ -71,8 +71,8 @@ public:
     {
         const juce::String xId(view->xSettings->parameterId);
         const juce::String yId(view->ySettings->parameterId);
-        view->xHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(xId));
-        view->yHostParameter = dynamic_cast<juce::AudioParameterFloat*>(tree.getParameter(yId));
+        view->xHostParameter = tree.getParameter(xId);
+        view->yHostParameter = tree.getParameter(yId);
         // Listening before reading the current values: a change in between is not lost.
         listeners.add(tree, xId);
         listeners.add(tree, yId);

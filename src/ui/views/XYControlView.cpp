@@ -11,12 +11,31 @@ void XYControlView::update()
         repaint();
 }
 
-void XYControlView::updateValue(float normalised, juce::AudioParameterFloat* hostParameter,
+void XYControlView::updateValue(float normalised, juce::RangedAudioParameter* hostParameter,
                                 ParameterSettings* settings)
 {
     if (hostParameter == nullptr || settings == nullptr)
         return;
-    *hostParameter = settings->min + normalised * (settings->max - settings->min);
+    writePlain(hostParameter, settings->min + normalised * (settings->max - settings->min));
+}
+
+void XYControlView::writePlain(juce::RangedAudioParameter* hostParameter, float plain)
+{
+    // A drag held past an edge repeats its value: the host hears only changes.
+    const float normalised = hostParameter->convertTo0to1(plain);
+    if (normalised != hostParameter->getValue())
+        hostParameter->setValueNotifyingHost(normalised);
+}
+
+float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter, float fallback)
+{
+    if (hostParameter == nullptr)
+        return fallback;
+    // A float parameter holds its plain value exactly, while its normalised value may lie on
+    // the host's grid; every other kind is read back through its own range.
+    if (const auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*>(hostParameter))
+        return floatParameter->get();
+    return hostParameter->convertFrom0to1(hostParameter->getValue());
 }
 
 void XYControlView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings)
@@ -40,9 +59,9 @@ void XYControlView::initCurrentValues()
     // The same linear mapping as later host changes, so that the first change after attach
     // does not make the position jump on a skewed range.
     if (xHostParameter != nullptr)
-        updateLocation(xHostParameter->get(), &x, xSettings);
+        updateLocation(plainValue(xHostParameter, 0.0f), &x, xSettings);
     if (yHostParameter != nullptr)
-        updateLocation(yHostParameter->get(), &y, ySettings);
+        updateLocation(plainValue(yHostParameter, 0.0f), &y, ySettings);
 }
 
 void XYControlView::mouseEnter(const juce::MouseEvent&)

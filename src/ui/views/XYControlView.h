@@ -41,7 +41,7 @@ public:
     virtual void update();
     /** [message thread] Writes the value at normalised (0..1) to the host parameter (which
         notifies the host; no gesture). Linear in the axis range. */
-    virtual void updateValue(float normalised, juce::AudioParameterFloat* hostParameter, ParameterSettings* settings);
+    virtual void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings);
     /** [any thread] Moves position to where value lies on the axis, (value - min) / (max - min),
         unclamped. */
     virtual void updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings);
@@ -58,6 +58,11 @@ public:
     void parameterChanged(const juce::String& id, float value);
     /** [message thread] The position of the host parameters' current values. */
     void initCurrentValues();
+    /** [message thread] Writes a plain value to a host parameter (notifying the host, no
+        gesture) unless it holds it already. */
+    static void writePlain(juce::RangedAudioParameter* hostParameter, float plain);
+    /** [message thread] The plain value a host parameter holds now (fallback without one). */
+    static float plainValue(const juce::RangedAudioParameter* hostParameter, float fallback);
     /** [message thread] A drag position written to both parameters. */
     void processEvent(const juce::MouseEvent& event);
     /** [message thread] Releasing the hold returns the pad to its rest position and writes it. */
@@ -66,8 +71,9 @@ public:
     /** Not owned (the container's). */
     ParameterSettings* xSettings = nullptr;
     ParameterSettings* ySettings = nullptr;
-    juce::AudioParameterFloat* xHostParameter = nullptr;
-    juce::AudioParameterFloat* yHostParameter = nullptr;
+    /** Any kind of host parameter: a stepped or switch axis writes and reads its own values. */
+    juce::RangedAudioParameter* xHostParameter = nullptr;
+    juce::RangedAudioParameter* yHostParameter = nullptr;
     Parameter* xParameter = nullptr;
     Parameter* yParameter = nullptr;
     juce::AudioProcessorValueTreeState* treeState = nullptr;

@@ -134,8 +134,11 @@ TEST(RadioContainer, IconButtonsStackAndOnlyTheirValuesSelect)
     radio.attach(processor.treeState);
     radio.update();
     EXPECT_EQ(selectedButton(radio), 0);
-    const std::pair<float, int> cases[] = { { 1.0f, 1 }, { 2.0f, 1 }, { -1.0f, 1 }, { std::nanf(""), 1 },
-                                            { 0.0f, 0 }, { 1e9f, 0 } };
+    // Values are whole as the kernel takes them: rounded half away from zero, so 0.5 is the
+    // second button and -0.5 (which rounds to -1) names none.
+    const std::pair<float, int> cases[] = { { 1.0f, 1 },  { 2.0f, 1 },  { -1.0f, 1 }, { std::nanf(""), 1 },
+                                            { 0.0f, 0 },  { 1e9f, 0 },  { 0.5f, 1 },  { -0.5f, 1 },
+                                            { 0.4f, 0 } };
     for (auto [value, selected] : cases)
     {
         SCOPED_TRACE(value);
@@ -185,9 +188,14 @@ TEST(RadioContainer, NormalisedModeGuardsOneAndNoButton)
     RadioContainer three(blend, "Blend", { "a", "b", "c" });
     three.normalised = true;
     three.attach(processor.treeState);
-    three.parameterChanged("Blend", 0.5f);
-    three.update();
-    EXPECT_EQ(selectedButton(three), 1);
+    // Button round(v x 2), half away from zero: 0.25 is the middle one.
+    for (auto [value, selected] : { std::pair { 0.2f, 0 }, std::pair { 0.25f, 1 }, std::pair { 0.5f, 1 },
+                                    std::pair { 0.8f, 2 } })
+    {
+        three.parameterChanged("Blend", value);
+        three.update();
+        EXPECT_EQ(selectedButton(three), selected) << value;
+    }
     click(*three.buttons[2], processor);
     EXPECT_FLOAT_EQ(processor.plain(1), 1.0f);
     click(*three.buttons[1], processor);

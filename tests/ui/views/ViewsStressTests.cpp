@@ -76,7 +76,9 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     UITest::paintToImage(pad);
     auto& view = *pad.view;
     EXPECT_EQ(view.filterPath.toString(),
-              view.drawFilterPath(view.xHostParameter->get(), view.yHostParameter->get()).toString());
+              view.drawFilterPath(XYControlView::plainValue(view.xHostParameter, 0.0f),
+                                  XYControlView::plainValue(view.yHostParameter, 0.0f))
+                  .toString());
     EXPECT_EQ(view.getType(), BiquadFilterType::HighPass);
     EXPECT_GE(curves.getScroll(), 0.0f);
     EXPECT_LT(curves.getScroll(), curves.period());

@@ -65,6 +65,14 @@ TEST_F(XYPad, PressAndDragWriteBothParametersPinnedToTheEdges)
         EXPECT_NEAR(view.x.load(), c.mix / 100.0f, 1e-6);
         view.mouseUp(UITest::mouseAt(view, c.px, c.py, UITest::leftButton()));
     }
+
+    // Held past an edge, the drag repeats its value: the host hears it once.
+    UITest::ParameterWatch watch(*processor.host(UITest::Mix));
+    view.mouseDown(UITest::mouseAt(view, 140, 40, UITest::leftButton()));
+    view.mouseDrag(UITest::mouseAt(view, 160, 40, UITest::leftButton()));
+    view.mouseDrag(UITest::mouseAt(view, 200, 45, UITest::leftButton()));
+    EXPECT_EQ(watch.changes, 1);
+    view.mouseUp(UITest::mouseAt(view, 200, 45, UITest::leftButton()));
 }
 
 TEST_F(XYPad, RightButtonWritesNothingAndReleaseReturnsOnlyWithoutHold)
@@ -152,6 +160,26 @@ TEST_F(XYPad, HostChangesMoveThePositionWithTheMappingOfAttach)
     gainHost->setValueNotifyingHost(gainHost->convertTo0to1(12.0f));
     EXPECT_NEAR(v.y.load(), 0.75f, 1e-6);
     EXPECT_NEAR(view.y.load(), 0.75f, 1e-6);
+}
+
+TEST_F(XYPad, SteppedAndSwitchAxesAreReadAndWrittenLikeAnyOther)
+{
+    // Host parameters of other kinds than float: an integer count 1..4 (X) and an on/off (Y).
+    Pad stepped(parameter(UITest::Voices), parameter(UITest::Enabled), "");
+    stepped.attach(processor.treeState);
+    auto& v = *stepped.view;
+    v.setBounds(0, 0, 90, 90);
+    v.setHold(true);
+    EXPECT_NEAR(v.x.load(), 1.0f / 3.0f, 1e-6) << "the default 2 of 1..4";
+    EXPECT_EQ(v.y.load(), 0.0f);
+
+    v.mouseDown(UITest::mouseAt(v, 90, 0, UITest::leftButton()));
+    EXPECT_EQ(processor.plain(UITest::Voices), 4.0f);
+    EXPECT_EQ(processor.plain(UITest::Enabled), 1.0f);
+    v.mouseDrag(UITest::mouseAt(v, 30, 90, UITest::leftButton()));
+    EXPECT_EQ(processor.plain(UITest::Voices), 2.0f);
+    EXPECT_EQ(processor.plain(UITest::Enabled), 0.0f);
+    v.mouseUp(UITest::mouseAt(v, 30, 90, UITest::leftButton()));
 }
 
 TEST_F(XYPad, RightClickHandsBothAxesOnceEach)
