@@ -13,8 +13,9 @@
 #              tolven_juce_host when LIBS names it (the two never meet in one
 #              executable).
 #   USER_FOLDERS  the program touches the preset folders or the settings file: it
-#              stops at start unless HOME is inside the build or a temporary folder
-#              (CTest gives every test its own HOME in the build folder).
+#              stops at start unless HOME (and XDG_CONFIG_HOME, when absolute) is
+#              inside the build or a temporary folder (CTest gives every test its own
+#              HOME and XDG_CONFIG_HOME in the build folder).
 #   XVFB       runs under xvfb-run, on an X server of its own (tests that put
 #              windows on the desktop).
 # In the sanitizer configurations only the tests that belong there are built.

@@ -1,7 +1,9 @@
 // Linked into every test program that touches the preset folders or the settings file.
-// CTest runs each with HOME inside the build folder; run any other way (straight from a
-// shell), such a program would write into a real user's documents and settings. It stops
-// before any test runs unless HOME is inside the build folder or a temporary folder.
+// CTest runs each with HOME and XDG_CONFIG_HOME inside the build folder; run any other
+// way (straight from a shell), such a program would write into a real user's documents
+// and settings. It stops before any test runs unless HOME is inside the build folder or a
+// temporary folder, and so is XDG_CONFIG_HOME when it is set to an absolute path (the
+// settings file follows it; a relative one is ignored there, for ~/.config).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,13 +22,12 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& fo
     return !relative.empty() && *relative.begin() != "..";
 }
 
-bool homeIsSafe()
+bool isSafeFolder(const char* folder)
 {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0')
+    if (folder == nullptr || *folder == '\0')
         return false;
     std::error_code error;
-    const auto path = std::filesystem::weakly_canonical(home, error);
+    const auto path = std::filesystem::weakly_canonical(folder, error);
     if (error)
         return false;
 
@@ -39,17 +40,23 @@ bool homeIsSafe()
     return false;
 }
 
+[[noreturn]] void refuse(const char* variable, const char* value)
+{
+    std::fprintf(stderr,
+                 "%s (%s) is not inside the build folder or a temporary folder: these tests would write "
+                 "into a real user's folders. Run them through ctest.\n",
+                 variable, value != nullptr ? value : "");
+    std::abort();
+}
+
 const bool checked = []
 {
-    if (!homeIsSafe())
-    {
-        const char* home = std::getenv("HOME");
-        std::fprintf(stderr,
-                     "HOME (%s) is not inside the build folder or a temporary folder: these tests would write "
-                     "into a real user's folders. Run them through ctest.\n",
-                     home != nullptr ? home : "");
-        std::abort();
-    }
+    const char* home = std::getenv("HOME");
+    if (!isSafeFolder(home))
+        refuse("HOME", home);
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome != nullptr && std::filesystem::path(configHome).is_absolute() && !isSafeFolder(configHome))
+        refuse("XDG_CONFIG_HOME", configHome);
     return true;
 }();
 } // namespace
