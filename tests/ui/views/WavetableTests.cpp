@@ -255,6 +255,12 @@ TEST_F(Wavetable, TheButtonSwitchesModeAndLiveValuesRebuildThePaths)
 
     EXPECT_EQ(view->symmetrySwitch->lookAndFeel.onText, "Asym");
     EXPECT_EQ(view->symmetrySwitch->lookAndFeel.offText, "Sym");
+    EXPECT_EQ(view->symmetrySwitch->parameter, processor.entry(Symmetry));
+
+    // The factory's entries reach the window: a click at its top right sets both to their top.
+    window.mouseDown(UITest::mouseAt(window, static_cast<float>(window.getWidth()), 0.0f, UITest::leftButton()));
+    EXPECT_NEAR(processor.plain(Position), 100.0f, 1e-3f);
+    EXPECT_NEAR(processor.plain(Shape), 100.0f, 1e-3f);
 }
 
 TEST_F(Wavetable, TheWavetableFromTheFactoryPaintsItsFrames)
