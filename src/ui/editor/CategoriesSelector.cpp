@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "presets/TextCase.h"
 #include "ui/kit/Tolven.h"
 
 namespace
@@ -30,7 +31,7 @@ void CategoriesSelector::setCategories(std::vector<juce::String> categories)
 {
     for (const auto& category : categories)
     {
-        auto button = std::make_unique<juce::ToggleButton>(category.toUpperCase());
+        auto button = std::make_unique<juce::ToggleButton>(TextCase::toUpper(category));
         button->setColour(juce::TextButton::buttonColourId, Tolven::background.brighter(0.04f));
         button->setColour(juce::TextButton::buttonOnColourId, Tolven::blue);
         button->setColour(juce::TextButton::textColourOffId, juce::Colours::transparentBlack);
@@ -120,7 +121,7 @@ void CategoriesSelector::resized()
 void CategoriesSelector::selectCategories(std::vector<juce::String> list)
 {
     for (const auto& button : buttons)
-        button->setToggleState(containsText(list, button->getButtonText().toLowerCase()), juce::dontSendNotification);
+        button->setToggleState(containsText(list, TextCase::toLower(button->getButtonText())), juce::dontSendNotification);
     selectedCategories = std::move(list);
 }
 
@@ -128,7 +129,7 @@ void CategoriesSelector::highlightCategories(std::vector<juce::String> list)
 {
     for (const auto& button : buttons)
     {
-        const bool highlighted = containsText(list, button->getButtonText().toLowerCase());
+        const bool highlighted = containsText(list, TextCase::toLower(button->getButtonText()));
         button->setColour(juce::TextButton::textColourOffId,
                           highlighted ? juce::Colours::white : juce::Colours::transparentBlack);
     }
@@ -136,7 +137,7 @@ void CategoriesSelector::highlightCategories(std::vector<juce::String> list)
 
 void CategoriesSelector::updateToggleState(juce::String category, juce::ToggleButton* button)
 {
-    const auto lower = category.toLowerCase();
+    const auto lower = TextCase::toLower(category);
     if (button->getToggleState())
         selectedCategories.push_back(lower);
     else

@@ -2,7 +2,9 @@
 // directory icon as a click reaches them, row colours, and pointer lookup.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "ui/editor/BrowserListBoxModel.h"
 #include "ui/editor/BrowserTestSupport.h"
@@ -152,6 +154,25 @@ TEST(CategoriesSelector, SelectionKeepsTheOrderOfSwitchingOn)
     EXPECT_FALSE(tags[0]->getToggleState());
     EXPECT_TRUE(tags[1]->getToggleState());
     EXPECT_EQ(recorder.reports.size(), 4u);
+}
+
+// Tags change case as the library does, whatever the host's locale: under "C" the C
+// library would leave "été" as "éTé" and never match it again.
+TEST(CategoriesSelector, TagsChangeCaseAlikeInEveryLocale)
+{
+    const auto previous = std::string(std::setlocale(LC_ALL, nullptr));
+    ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+    CategoriesSelector selector;
+    const auto ete = juce::String::fromUTF8("été");
+    selector.setCategories({ ete });
+    const auto tags = selector.getButtons();
+    EXPECT_EQ(tags[0]->getButtonText(), juce::String::fromUTF8("ÉTÉ"));
+    click(*tags[0]);
+    EXPECT_EQ(selector.selectedCategories, (std::vector<juce::String> { ete }));
+    selector.selectCategories({});
+    selector.selectCategories({ ete });
+    EXPECT_TRUE(tags[0]->getToggleState());
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(BrowserLists, OneFavouriteCallPerStarClickAndNoneFromADirectoryIcon)
