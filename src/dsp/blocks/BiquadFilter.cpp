@@ -6,8 +6,10 @@
 #include <algorithm>
 
 BiquadFilter::BiquadFilter(BiquadFilterType filterType, int filterOrder, int filterMaxOrder)
-    : type(filterType), order(filterOrder), maxOrder(filterMaxOrder)
+    : type(filterType), maxOrder(std::max(filterMaxOrder, 0))
 {
+    // Only the stages init() makes are ever run, whatever order was asked for.
+    order = std::clamp(filterOrder, 0, maxOrder);
     coefficients.sampleRate = 44100.0;
 }
 

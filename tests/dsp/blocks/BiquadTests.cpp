@@ -277,6 +277,13 @@ TEST(BiquadFilter, AnOrderBeyondItsStagesIsRefusedWhereItIsSet)
     EXPECT_TRUE(filter.setOrder(2));
     EXPECT_EQ(filter.getOrder(), 2);
     EXPECT_TRUE(filter.setOrder(0));
+
+    // Nor at construction: the order is kept within the stages.
+    BiquadFilter built(BiquadFilterType::LowPass, 5, 2);
+    EXPECT_EQ(built.getOrder(), 2);
+    built.init(2, 48000.0);
+    std::vector<float> signal(256, 1.0f);
+    EXPECT_NO_THROW(built.processFilter(signal.data(), signal.size(), 1, 1000.0f, 0.0f, 0.0f));
 }
 
 TEST(BiquadFilter, BothChannelsAtOnceMatchOneChannelAtATime)
