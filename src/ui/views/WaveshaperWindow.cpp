@@ -74,11 +74,13 @@ float WaveshaperWindow::withRipple(float y) const
 
 void WaveshaperWindow::addPoint(float x, float y)
 {
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    curvePath.lineTo(w * x / (2.0f * range) + centreX, centreY - h * y / (2.0f * range));
+    // A finite level can still lie beyond any float on the screen (a huge ripple amount).
+    const float screenX = w * x / (2.0f * range) + centreX;
+    const float screenY = centreY - h * y / (2.0f * range);
+    if (std::isfinite(screenX) && std::isfinite(screenY))
+        curvePath.lineTo(screenX, screenY);
 }
 
 template <typename Function>
@@ -265,11 +267,11 @@ void WaveshaperWindow::paint(juce::Graphics& g)
     g.strokePath(backgroundPath, juce::PathStrokeType(0.5f * lineWidth));
 
     offsetPath.clear();
-    if (verticalHostParameter != nullptr)
+    const float offsetY = centreY - h * offset / (2.0f * range);
+    if (verticalHostParameter != nullptr && std::isfinite(offsetY))
     {
-        const float y = centreY - h * offset / (2.0f * range);
-        offsetPath.startNewSubPath(0.0f, y);
-        offsetPath.lineTo(w, y);
+        offsetPath.startNewSubPath(0.0f, offsetY);
+        offsetPath.lineTo(w, offsetY);
         g.setColour(juce::Colours::white);
         g.strokePath(offsetPath, juce::PathStrokeType(lineWidth));
     }

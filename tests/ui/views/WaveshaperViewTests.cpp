@@ -149,3 +149,20 @@ TEST_F(Waveshaper, OnlyTheThreeParameterFormFollowsTheMouse)
     EXPECT_FALSE(w.offsetPath.isEmpty());
     saveScreenshot(paintToImage(shaper), "waveshaper");
 }
+
+TEST_F(Waveshaper, LevelsFarBeyondTheViewKeepThePathsFinite)
+{
+    WaveshaperViewContainer shaper(parameter(ShapeDrive), parameter(ShapeOffset), parameter(ShapeBias), "Shaper");
+    shaper.attach(processor.treeState);
+    shaper.setBounds(0, 0, 340, 340);
+    // Finite levels whose place on the screen is beyond any float: an offset and a ripple.
+    shaper.setValues(1e38f, 1e38f, 0.0f, 1.0f);
+    juce::ignoreUnused(paintToImage(shaper));
+    auto& w = *shaper.window;
+    ASSERT_FALSE(w.curvePath.isEmpty());
+    for (const juce::Path* path : { &w.curvePath, &w.offsetPath })
+        for (const auto& sub : subPaths(*path))
+            for (const auto& p : sub.points)
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p.x << " " << p.y;
+    EXPECT_TRUE(std::isfinite(w.curvePath.getBounds().getHeight()));
+}
