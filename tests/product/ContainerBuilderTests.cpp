@@ -411,6 +411,7 @@ TEST_F(PeripheryFactory, EveryAddedKindStandsAndFollowsTheMouse)
         unsigned long parameter;
         std::vector<unsigned long> related;
     } cases[] = {
+        { "plain-pad", 8, PadX, { PadY } },
         { "time-stop-pad", 9, PadX, { PadY, Trigger } },
         { "midi-pad", 10, PadX, { PadY, Hold } },
         { "double-filter", 12, CutoffA,
@@ -435,14 +436,23 @@ TEST_F(PeripheryFactory, EveryAddedKindStandsAndFollowsTheMouse)
         control->setBounds(0, 0, 240, 180);
         control->setVisible(true);
         control->update();
-        const auto image = UITest::paintToImage(*control);
-        UITest::saveScreenshot(image, juce::String("factory-") + c.name);
-        // Something of the view is drawn inside the frame.
-        int drawn = 0;
-        for (int y = 40; y < 170; ++y)
-            for (int x = 20; x < 220; ++x)
-                drawn += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
-        EXPECT_GT(drawn, 300);
+        // Something of the view is drawn inside the frame (the plain pad's face only while it
+        // is dragged).
+        const auto drawnInside = [&control]
+        {
+            const auto image = UITest::paintToImage(*control);
+            int drawn = 0;
+            for (int y = 40; y < 170; ++y)
+                for (int x = 20; x < 220; ++x)
+                    drawn += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+            return drawn;
+        };
+        const bool faceAtRest = c.kind != 8;
+        if (faceAtRest)
+        {
+            EXPECT_GT(drawnInside(), 300);
+        }
+        UITest::saveScreenshot(UITest::paintToImage(*control), juce::String("factory-") + c.name);
 
         // A left drag across the middle of the view writes at least one parameter.
         auto* target = control->getComponentAt(120, 110);
@@ -455,6 +465,10 @@ TEST_F(PeripheryFactory, EveryAddedKindStandsAndFollowsTheMouse)
         };
         target->mouseDown(at(120, 110));
         target->mouseDrag(at(160, 140));
+        if (!faceAtRest)
+        {
+            EXPECT_GT(drawnInside(), 300);
+        }
         target->mouseUp(at(160, 140));
         EXPECT_NE(hostValues(), before);
         control->update();
