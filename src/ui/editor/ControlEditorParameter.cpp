@@ -4,36 +4,8 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterFlags.h"
-#include "plugin/PluginProcessor.h"
 #include "ui/kit/Tolven.h"
-
-namespace
-{
-/** Holds the processor's undo lock (when the tree is the library processor's) for as long as
-    the value editor works on the tree's undo history. */
-class UndoLockHolder
-{
-public:
-    explicit UndoLockHolder(juce::AudioProcessorValueTreeState* tree)
-    {
-        if (tree != nullptr)
-            if (auto* processor = dynamic_cast<PluginProcessor*>(&tree->processor))
-                lock = &processor->getUndoLock();
-        if (lock != nullptr)
-            lock->enter();
-    }
-    ~UndoLockHolder()
-    {
-        if (lock != nullptr)
-            lock->exit();
-    }
-
-private:
-    juce::CriticalSection* lock = nullptr;
-
-    JUCE_DECLARE_NON_COPYABLE(UndoLockHolder)
-};
-} // namespace
+#include "ui/kit/UndoStep.h"
 
 ControlEditorParameter::ControlEditorParameter()
 {
@@ -109,22 +81,15 @@ std::string ControlEditorParameter::getUnitString(Parameter* p)
 
 bool ControlEditorParameter::showsPeriod() const
 {
-    return parameter != nullptr && parameter->unit == ParameterUnit::Rate
-           && !parameter->hasFlag(ParameterFlags::RateInHertz);
+    return control.parameter != nullptr && control.parameter->unit == ParameterUnit::Rate
+           && !control.parameter->hasFlag(ParameterFlags::RateInHertz);
 }
 
 void ControlEditorParameter::setControl(EditableParameter e)
 {
     hostParameter = dynamic_cast<juce::RangedAudioParameter*>(e.hostParameter);
     tree = e.tree;
-    parameter = e.control.parameter;
-    customRange = e.control.customRange;
-    defaultValue = e.control.defaultValue;
-    unit = e.control.unit;
-    min = e.control.min;
-    max = e.control.max;
-    normalize = e.control.normalize;
-    denormalize = e.control.denormalize;
+    control = e.control;
 
     juce::String text;
     if (hostParameter != nullptr)
@@ -132,12 +97,12 @@ void ControlEditorParameter::setControl(EditableParameter e)
         float p = hostParameter->convertFrom0to1(hostParameter->getValue());
         if (showsPeriod())
             p = 1000.0f / p;
-        if (customRange)
+        if (control.customRange)
         {
-            if (denormalize != nullptr)
-                denormalize(min, max, &p, 1);
+            if (control.denormalize != nullptr)
+                control.denormalize(control.min, control.max, &p, 1);
             else
-                p = min + p * (max - min);
+                p = control.min + p * (control.max - control.min);
         }
         // A rate of 0 has no period: the field stays empty rather than showing "inf".
         if (std::isfinite(p))
@@ -146,7 +111,9 @@ void ControlEditorParameter::setControl(EditableParameter e)
     valueField.setText(text, juce::sendNotification);
 
     nameLabel.setText(e.control.name, juce::dontSendNotification);
-    unitLabel.setText(customRange && unit.isNotEmpty() ? unit : juce::String::fromUTF8(getUnitString(parameter).c_str()),
+    unitLabel.setText(control.customRange && control.unit.isNotEmpty()
+                          ? control.unit
+                          : juce::String::fromUTF8(getUnitString(control.parameter).c_str()),
                       juce::dontSendNotification);
 
     if (valueField.isShowing())
@@ -209,12 +176,12 @@ std::optional<float> ControlEditorParameter::typedPlainValue() const
     auto v = static_cast<float>(*number);
     if (showsPeriod())
         v = 1000.0f / v;
-    if (customRange)
+    if (control.customRange)
     {
-        if (normalize != nullptr)
-            normalize(min, max, &v, 1);
+        if (control.normalize != nullptr)
+            control.normalize(control.min, control.max, &v, 1);
         else
-            v = (v - min) / (max - min);
+            v = (v - control.min) / (control.max - control.min);
     }
     if (!std::isfinite(v))
         return std::nullopt;
@@ -235,7 +202,7 @@ bool ControlEditorParameter::write(float plainValue)
     if (hostParameter->getValue() == normalised)
         return true;
 
-    const UndoLockHolder lock(tree);
+    const UndoLock lock(tree);
     if (tree != nullptr && tree->undoManager != nullptr)
     {
         // Edits the tree has not taken yet (it takes them on a timer) belong to the step
@@ -266,11 +233,11 @@ void ControlEditorParameter::onConfirm()
 
 void ControlEditorParameter::onSetToDefault()
 {
-    float value = defaultValue;
-    if (!customRange)
+    float value = control.defaultValue;
+    if (!control.customRange)
     {
-        if (parameter != nullptr)
-            value = parameter->defaultValue;
+        if (control.parameter != nullptr)
+            value = control.parameter->defaultValue;
         else if (hostParameter != nullptr)
             value = hostParameter->convertFrom0to1(hostParameter->getDefaultValue());
     }

@@ -78,14 +78,8 @@ private:
 
     juce::RangedAudioParameter* hostParameter = nullptr;
     juce::AudioProcessorValueTreeState* tree = nullptr;
-    Parameter* parameter = nullptr;
-    bool customRange = false;
-    float defaultValue = 0.0f;
-    juce::String unit;
-    float min = 0.0f;
-    float max = 0.0f;
-    ControlParameter::Conversion normalize = nullptr;
-    ControlParameter::Conversion denormalize = nullptr;
+    /** The control's record as the last setControl handed it over. */
+    ControlParameter control;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ControlEditorParameter)
 };

@@ -2,15 +2,25 @@
 
 #include "plugin/PluginProcessor.h"
 
+UndoLock::UndoLock(juce::AudioProcessorValueTreeState* tree)
+{
+    if (tree != nullptr)
+        if (auto* processor = dynamic_cast<PluginProcessor*>(&tree->processor))
+            lock = &processor->getUndoLock();
+    if (lock != nullptr)
+        lock->enter();
+}
+
+UndoLock::~UndoLock()
+{
+    if (lock != nullptr)
+        lock->exit();
+}
+
 void beginUndoStep(juce::AudioProcessorValueTreeState& tree)
 {
     if (tree.undoManager == nullptr)
         return;
-    if (auto* processor = dynamic_cast<PluginProcessor*>(&tree.processor))
-    {
-        const juce::ScopedLock lock(processor->getUndoLock());
-        tree.undoManager->beginNewTransaction();
-        return;
-    }
+    const UndoLock lock(&tree);
     tree.undoManager->beginNewTransaction();
 }

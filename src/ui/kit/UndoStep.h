@@ -2,7 +2,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** Opens a new step in the tree's undo history before a control writes a value. A host may be
-    replacing the processor's state on its own thread meanwhile, so the step is opened under the
-    processor's undo lock when the tree belongs to the library's processor. [message thread] */
+/** Holds the processor's undo lock, when the tree belongs to the library's processor, for as
+    long as a control works on the tree's undo history: a host may be replacing the processor's
+    state on its own thread meanwhile. A tree of another processor (or none) takes no lock.
+    [message thread] */
+class UndoLock
+{
+public:
+    explicit UndoLock(juce::AudioProcessorValueTreeState* tree);
+    ~UndoLock();
+
+private:
+    juce::CriticalSection* lock = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE(UndoLock)
+};
+
+/** Opens a new step in the tree's undo history, under the UndoLock, before a control writes a
+    value. [message thread] */
 void beginUndoStep(juce::AudioProcessorValueTreeState& tree);
