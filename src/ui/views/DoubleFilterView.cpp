@@ -190,18 +190,17 @@ float DoubleFilterView::valueAtGridIndex(int gridIndex) const
 
 float DoubleFilterView::frequencyValueForLocation(float px) const
 {
-    return minFrequency * std::exp2(px / (static_cast<float>(getWidth()) / static_cast<float>(octaves)));
+    return FilterAxis::frequencyAt(px, static_cast<float>(getWidth()), minFrequency, octaves);
 }
 
 float DoubleFilterView::locationForFrequencyValue(float frequency) const
 {
-    return static_cast<float>(getWidth()) * std::log2(frequency / minFrequency) / static_cast<float>(octaves);
+    return FilterAxis::locationOf(frequency, static_cast<float>(getWidth()), minFrequency, octaves);
 }
 
 float DoubleFilterView::locationForDBValue(float db) const
 {
-    const float h = static_cast<float>(getHeight());
-    return h - (db + dbRange) * h / (2.0f * dbRange);
+    return FilterAxis::locationOfDb(db, static_cast<float>(getHeight()), dbRange);
 }
 
 juce::Point<float> DoubleFilterView::handleCentre(bool forBandA) const
@@ -268,15 +267,13 @@ juce::Path DoubleFilterView::drawFilterPath(float fA, float rA, float gA, float 
     const int columns = getWidth();
     const float w = static_cast<float>(columns);
     const float h = static_cast<float>(getHeight());
-    const float pixelsPerOctave = w / static_cast<float>(octaves);
     const double inverseNyquist = 1.0 / (0.5 * static_cast<double>(displaySampleRate));
 
     juce::Path path;
     path.startNewSubPath(0.0f, h);
     for (int i = 0; i < columns; ++i)
     {
-        const float f = std::clamp(minFrequency * std::exp2(static_cast<float>(i) / pixelsPerOctave), minFrequency,
-                                   maxFrequency);
+        const float f = FilterAxis::columnFrequency(i, w, minFrequency, octaves);
         const double x = static_cast<double>(f) * inverseNyquist;
         double magnitude = 1.0;
         if (onA)

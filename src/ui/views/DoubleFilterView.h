@@ -10,6 +10,7 @@
 
 #include "dsp/blocks/BiquadFilterType.h"
 #include "ui/kit/UIView.h"
+#include "ui/views/FilterResponsePaint.h"
 
 struct BiquadCoefficients;
 class OnOffContainer;
@@ -113,8 +114,8 @@ public:
     float locationForFrequencyValue(float frequency) const;
     float locationForDBValue(float db) const;
 
-    static constexpr float maxFrequency = 44100.0f / 2.01f;
-    static constexpr float displaySampleRate = 44100.0f;
+    static constexpr float maxFrequency = FilterAxis::maxFrequency;
+    static constexpr float displaySampleRate = FilterAxis::displaySampleRate;
 
     /** Owned; null for a missing parameter. */
     std::array<ParameterSettings*, slotCount> settings {};

@@ -1,5 +1,29 @@
 #include "ui/views/FilterResponsePaint.h"
 
+#include <algorithm>
+#include <cmath>
+
+float FilterAxis::frequencyAt(float px, float width, float minFrequency, std::size_t octaves)
+{
+    return minFrequency * std::exp2(px / (width / static_cast<float>(octaves)));
+}
+
+float FilterAxis::locationOf(float frequency, float width, float minFrequency, std::size_t octaves)
+{
+    return width * std::log2(frequency / minFrequency) / static_cast<float>(octaves);
+}
+
+float FilterAxis::locationOfDb(float db, float height, float dbRange)
+{
+    return height - (db + dbRange) * height / (2.0f * dbRange);
+}
+
+float FilterAxis::columnFrequency(int column, float width, float minFrequency, std::size_t octaves)
+{
+    return std::clamp(frequencyAt(static_cast<float>(column), width, minFrequency, octaves), minFrequency,
+                      maxFrequency);
+}
+
 void paintFilterResponse(juce::Graphics& g, const juce::Path& response, const juce::Path& live, bool showLive,
                          bool dimmed, juce::Colour mainColor, float height, float lineWidth)
 {

@@ -103,13 +103,12 @@ float FilterView::valueAtGridIndex(int gridIndex) const
 
 float FilterView::frequencyValueForLocation(float px) const
 {
-    return minFrequency * std::exp2(px / (static_cast<float>(getWidth()) / static_cast<float>(octaves)));
+    return FilterAxis::frequencyAt(px, static_cast<float>(getWidth()), minFrequency, octaves);
 }
 
 float FilterView::locationForDBValue(float db) const
 {
-    const float h = static_cast<float>(getHeight());
-    return h - (db + dbRange) * h / (2.0f * dbRange);
+    return FilterAxis::locationOfDb(db, static_cast<float>(getHeight()), dbRange);
 }
 
 juce::Path FilterView::drawFilterPath(float frequency, float resonance) const
@@ -126,7 +125,6 @@ juce::Path FilterView::drawFilterPath(float frequency, float resonance) const
     coefficients.calculateParams(clampOr(frequency, minFrequency, maxFrequency, minFrequency),
                                  clampOr(resonance, -24.0f, 24.0f, 0.0f), 0.0f, type);
 
-    const float pixelsPerOctave = w / static_cast<float>(octaves);
     const float rowsPerDb = h / (2.0f * dbRange);
     const double inverseNyquist = 1.0 / (0.5 * static_cast<double>(displaySampleRate));
 
@@ -134,8 +132,7 @@ juce::Path FilterView::drawFilterPath(float frequency, float resonance) const
     path.startNewSubPath(0.0f, h);
     for (int i = 0; i < columns; ++i)
     {
-        const float f = std::clamp(minFrequency * std::exp2(static_cast<float>(i) / pixelsPerOctave), minFrequency,
-                                   maxFrequency);
+        const float f = FilterAxis::columnFrequency(i, w, minFrequency, octaves);
         const double magnitude = std::pow(coefficients.magnitudeForFrequency(f * inverseNyquist), power);
         float db = static_cast<float>(20.0 * std::log10(magnitude));
         db = std::min(db, dbRange);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "dsp/blocks/BiquadFilterType.h"
+#include "ui/views/FilterResponsePaint.h"
 #include "ui/views/XYControlView.h"
 
 /**
@@ -52,10 +53,8 @@ public:
         view's current size; both are clamped to what the view can draw. */
     juce::Path drawFilterPath(float frequency, float resonance) const;
 
-    /** The highest frequency drawn: 44100 / 2.01, a little below the fixed rate's Nyquist. */
-    static constexpr float maxFrequency = 44100.0f / 2.01f;
-    /** The rate the response is computed at. */
-    static constexpr float displaySampleRate = 44100.0f;
+    static constexpr float maxFrequency = FilterAxis::maxFrequency;
+    static constexpr float displaySampleRate = FilterAxis::displaySampleRate;
 
     /** BiquadFilterType as int; written on any thread, read on the message thread. */
     std::atomic<int> filterType { static_cast<int>(BiquadFilterType::LowPass) };
