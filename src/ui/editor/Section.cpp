@@ -134,28 +134,24 @@ UIContainer* Section::controlAt(int index) const
 
 void Section::initControls()
 {
-    if (stateButton != nullptr)
-        stateButton->setMainColor(colour);
-    if (led != nullptr)
-        led->setMainColor(colour);
     for (const auto& column : columns)
         for (const auto& u : column.parameters)
-        {
-            if (auto* control = controlAt(u.parameterIndex))
-                control->setMainColor(colour);
             for (int linked : u.linkedIndices)
                 if (auto* control = controlAt(linked))
-                {
                     control->setVisible(false);
-                    control->setMainColor(colour);
-                }
-        }
+    colourControls({});
 }
 
 void Section::setColor(juce::Colour newColour, std::vector<int> exceptions)
 {
     colour = newColour;
     titleLabel->setColour(juce::Label::textColourId, colour);
+    colourControls(exceptions);
+    repaint();
+}
+
+void Section::colourControls(const std::vector<int>& exceptions)
+{
     if (stateButton != nullptr)
         stateButton->setMainColor(colour);
     if (led != nullptr)
@@ -171,7 +167,6 @@ void Section::setColor(juce::Colour newColour, std::vector<int> exceptions)
                 if (auto* control = controlAt(linked))
                     control->setMainColor(colour);
         }
-    repaint();
 }
 
 int Section::getColumnCount() const

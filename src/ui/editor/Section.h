@@ -77,6 +77,8 @@ public:
 private:
     /** The control of a column entry, or null when none was added. */
     UIContainer* controlAt(int index) const;
+    /** The section's colour on its switch, LED and column controls, except the indices given. */
+    void colourControls(const std::vector<int>& exceptions);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Section)
 };
