@@ -160,6 +160,9 @@ public:
     bool editorSizeSaved = false;
     float editorWidth = -1.0f;
     float editorHeight = -1.0f;
+    /** The height every editor of this processor scales its metrics from: the first editor's
+        initial height; not positive until the first editor opens. */
+    float editorMetricsHeight = -1.0f;
 
 protected:
     /** [message thread] Flushes the queued writes and completes a pending re-sort of the

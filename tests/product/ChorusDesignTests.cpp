@@ -15,12 +15,12 @@
 #include "dsp/parameters/ParameterList.h"
 #include "ui/editor/Page.h"
 #include "ui/editor/Section.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
 #include "ui/kit/SliderContainer.h"
 #include "ui/kit/Tolven.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/FilterContainer.h"
@@ -228,8 +228,6 @@ protected:
     ChorusPage()
         : processorHolder(createPluginFilter()), processor(dynamic_cast<PluginProcessor&>(*processorHolder))
     {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
         design.build(processor.productId);
         ContainerBuilder builder;
         for (auto* p : processor.kernel->getParameters()->parameters)
@@ -258,7 +256,8 @@ protected:
             for (auto& s : page->sections)
                 s.section->initControls();
 
-        headerHeight = CommonLookAndFeel::getHeaderHeight();
+        headerHeight = metrics.get().getHeaderHeight();
+        metrics.hold(page());
         page().setBounds(0, static_cast<int>(headerHeight), 692, static_cast<int>(330.0f - headerHeight));
         for (int i = 0; i < 3; ++i)
             tick();
@@ -294,6 +293,7 @@ protected:
         return image;
     }
 
+    UITest::ScopedMetrics metrics;
     std::unique_ptr<juce::AudioProcessor> processorHolder;
     PluginProcessor& processor;
     ChorusDesign design;

@@ -26,7 +26,6 @@
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/PresetBrowser.h"
 #include "ui/editor/Section.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
@@ -202,7 +201,7 @@ TEST_F(ChorusEditorTest, TheSizeIsKeptAcrossResizesAndReopenings)
                                                                  : std::nullopt);
     EXPECT_EQ(first.getWidth(), expected.getWidth());
     EXPECT_EQ(first.getHeight(), expected.getHeight());
-    const float metricsHeight = CommonLookAndFeel::initialWindowHeight;
+    const float metricsHeight = first.getLayoutMetrics().initialWindowHeight;
     EXPECT_EQ(metricsHeight, static_cast<float>(expected.getHeight()));
 
     auto* constrainer = first.getConstrainer();
@@ -221,8 +220,8 @@ TEST_F(ChorusEditorTest, TheSizeIsKeptAcrossResizesAndReopenings)
     auto& second = open();
     EXPECT_EQ(second.getWidth(), 900);
     EXPECT_EQ(second.getHeight(), 429);
-    EXPECT_EQ(CommonLookAndFeel::initialWindowHeight, metricsHeight) << "the metrics stay the first editor's";
-    EXPECT_EQ(CommonLookAndFeel::currentWindowHeight, 429.0f);
+    EXPECT_EQ(second.getLayoutMetrics().initialWindowHeight, metricsHeight) << "the metrics stay the first editor's";
+    EXPECT_EQ(second.getLayoutMetrics().currentWindowHeight, 429.0f);
     EXPECT_EQ(second.getHeader()->getWidth(), 900);
 }
 
@@ -504,4 +503,141 @@ TEST_F(ChorusEditorTest, TheWindowIsPaintedAtEverySize)
     e.getValueEditor()->setVisible(false);
     e.getHeader()->onPresetClick();
     UITest::saveScreenshot(paint(), "editor-browser");
+}
+
+namespace
+{
+/** What an editor shows over its page. */
+enum class Shown
+{
+    pages,
+    browser,
+    valueEditor
+};
+
+const char* nameOf(Shown shown)
+{
+    switch (shown)
+    {
+        case Shown::pages:
+            return "pages";
+        case Shown::browser:
+            return "browser";
+        case Shown::valueEditor:
+            return "value editor";
+    }
+    return "";
+}
+
+/** Two instances of the plug-in in one process, each with its own editor, as a host shows two
+    plug-in windows. Nothing here runs the message loop, so the oscilloscope stands still and
+    two pictures of an unchanged editor agree to the pixel. */
+class TwoEditors : public testing::Test
+{
+protected:
+    struct Instance
+    {
+        ChorusEditor& open(Shown shown = Shown::pages)
+        {
+            editor.reset(processor->createEditor());
+            auto* chorus = dynamic_cast<ChorusEditor*>(editor.get());
+            EXPECT_NE(chorus, nullptr);
+            if (shown == Shown::browser)
+                chorus->getHeader()->onPresetClick();
+            else if (shown == Shown::valueEditor)
+                chorus->onRightClickOnControl({ ControlParameter("TIME", timeParameter()) });
+            return *chorus;
+        }
+
+        Parameter* timeParameter()
+        {
+            auto& plugin = dynamic_cast<PluginProcessor&>(*processor);
+            return dynamic_cast<Parameter*>(plugin.kernel->getParameters()->parameters.at(Index::DelayTime));
+        }
+
+        /** The window after three refresh ticks. */
+        juce::Image paint()
+        {
+            auto& chorus = dynamic_cast<ChorusEditor&>(*editor);
+            for (int i = 0; i < 3; ++i)
+                chorus.timerCallback();
+            juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+            juce::Graphics g(image);
+            editor->paintEntireComponent(g, true);
+            return image;
+        }
+
+        std::unique_ptr<juce::AudioProcessor> processor { createPluginFilter() };
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+
+    static int differingPixels(const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return a.getWidth() * a.getHeight();
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return count;
+    }
+
+    presettest::TemporaryHome home;
+};
+} // namespace
+
+TEST_F(TwoEditors, AnEditorDrawsTheSameWhateverSizeTheOtherTakes)
+{
+    for (auto shown : { Shown::pages, Shown::browser, Shown::valueEditor })
+    {
+        SCOPED_TRACE(nameOf(shown));
+        Instance a;
+        Instance b;
+        auto& first = a.open(shown);
+        const auto before = a.paint();
+
+        // The second opens beside it and is enlarged by its corner, then shrunk.
+        auto& second = b.open(shown);
+        second.setSize(1038, 495);
+        EXPECT_EQ(differingPixels(a.paint(), before), 0) << "beside an enlarged editor";
+        second.setSize(553, 264);
+        EXPECT_EQ(differingPixels(a.paint(), before), 0) << "beside a shrunk editor";
+
+        // Its own layout, run again while the other is small, is still its own.
+        first.setSize(900, 429);
+        first.setSize(692, 330);
+        EXPECT_EQ(differingPixels(a.paint(), before), 0) << "laid out again";
+        EXPECT_EQ(first.getLayoutMetrics().currentWindowHeight, 330.0f);
+        EXPECT_EQ(second.getLayoutMetrics().currentWindowHeight, 264.0f);
+    }
+}
+
+TEST_F(TwoEditors, AnEditorOpenedBesideAnEnlargedOneDrawsAsIfAlone)
+{
+    for (auto shown : { Shown::pages, Shown::browser, Shown::valueEditor })
+    {
+        SCOPED_TRACE(nameOf(shown));
+        // What a fresh editor looks like with no other editor open.
+        juce::Image alone;
+        {
+            Instance c;
+            c.open(shown);
+            alone = c.paint();
+        }
+
+        Instance a;
+        auto& first = a.open(shown);
+        first.setSize(1038, 495);
+        const auto enlarged = a.paint();
+
+        Instance b;
+        b.open(shown);
+        EXPECT_EQ(differingPixels(b.paint(), alone), 0) << "the new editor at its first size";
+        EXPECT_EQ(differingPixels(a.paint(), enlarged), 0) << "the enlarged one beside it";
+        if (shown == Shown::pages)
+        {
+            UITest::saveScreenshot(enlarged, "two-editors-large");
+            UITest::saveScreenshot(b.paint(), "two-editors-small");
+        }
+    }
 }

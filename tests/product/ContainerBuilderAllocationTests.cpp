@@ -14,7 +14,6 @@
 #include "dsp/parameters/ParameterTemplates.h"
 #include "dsp/parameters/ParameterUI.h"
 #include "product/ContainerBuilder.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainer.h"
 
 namespace
@@ -143,12 +142,6 @@ long leftAfterBuild(ContainerBuilder& builder, const Case& c, bool& built)
 class FactoryAllocation : public testing::Test
 {
 protected:
-    FactoryAllocation()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
     const ParameterTemplates t;
     Parameter mix { 0, "DryWet", t.percent, 50.0f, 0 };
     Parameter resonance { 1, "InputFilterResonance", t.bipolarDecibels, 0.0f, 0 };

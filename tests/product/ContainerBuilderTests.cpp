@@ -8,7 +8,6 @@
 
 #include "product/ContainerBuilder.h"
 #include "ui/kit/BitFlagsGroupContainer.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/DoubleSliderContainer.h"
 #include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/KnobContainer.h"
@@ -62,18 +61,16 @@ using UITest::RecordingDelegate;
 class Factory : public testing::Test
 {
 protected:
-    Factory()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
     ParameterBase* e(unsigned long id) { return processor.entry(id); }
 
     std::unique_ptr<UIContainer> build(ParameterBase* p, int kind, std::vector<ParameterBase*> related = {},
                                        std::vector<std::string> strings = {})
     {
-        return std::unique_ptr<UIContainer>(builder.build(p, "Label", kind, std::move(related), std::move(strings), {}));
+        std::unique_ptr<UIContainer> control(
+            builder.build(p, "Label", kind, std::move(related), std::move(strings), {}));
+        if (control != nullptr)
+            metrics.hold(*control);
+        return control;
     }
 
     /** What the editor does with a control: attach, lay out, tick, paint, grey, right click. */
@@ -93,6 +90,7 @@ protected:
         control.delegate = nullptr;
     }
 
+    UITest::ScopedMetrics metrics;
     UITest::Processor processor;
     ContainerBuilder builder;
 };
@@ -310,18 +308,15 @@ namespace
 class PeripheryFactory : public testing::Test
 {
 protected:
-    PeripheryFactory()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
     ParameterBase* e(unsigned long id) { return processor.entry(id); }
     Parameter* p(unsigned long id) { return processor.parameter(id); }
 
     std::unique_ptr<UIContainer> build(ParameterBase* parameter, int kind, std::vector<ParameterBase*> related)
     {
-        return std::unique_ptr<UIContainer>(builder.build(parameter, "View", kind, std::move(related), {}, {}));
+        std::unique_ptr<UIContainer> control(builder.build(parameter, "View", kind, std::move(related), {}, {}));
+        if (control != nullptr)
+            metrics.hold(*control);
+        return control;
     }
 
     std::vector<float> hostValues()
@@ -332,6 +327,7 @@ protected:
         return values;
     }
 
+    UITest::ScopedMetrics metrics;
     UITest::Processor processor { UITest::peripheryTable() };
     ContainerBuilder builder;
 };

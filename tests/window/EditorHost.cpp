@@ -67,14 +67,12 @@ private:
 class EditorHost::HostWindow : public juce::DocumentWindow
 {
 public:
-    explicit HostWindow(juce::AudioProcessorEditor& editor)
+    HostWindow(juce::AudioProcessorEditor& editor, juce::Point<int> topLeft)
         : juce::DocumentWindow("TOLVEN Chorus", juce::Colours::darkgrey, juce::DocumentWindow::closeButton, false)
     {
         setUsingNativeTitleBar(false);
         setContentNonOwned(&editor, true);
-        // Away from the pointer's start at the screen's centre, which would otherwise lie
-        // over the editor.
-        setTopLeftPosition(40, 30);
+        setTopLeftPosition(topLeft);
         addToDesktop();
         setVisible(true);
     }
@@ -150,7 +148,7 @@ EditorHost::~EditorHost()
     plugin.reset();
 }
 
-bool EditorHost::openEditor()
+bool EditorHost::openEditor(juce::Point<int> topLeft)
 {
     if (plugin == nullptr)
         return false;
@@ -161,7 +159,7 @@ bool EditorHost::openEditor()
         ADD_FAILURE() << "the plug-in made no editor";
         return false;
     }
-    window = std::make_unique<HostWindow>(*editor);
+    window = std::make_unique<HostWindow>(*editor, topLeft);
     // The plug-in maps its window into the host's embedding window and then takes its size.
     const bool shown = waitUntil([this] {
         const auto bounds = editorScreenBounds();

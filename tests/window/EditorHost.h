@@ -27,9 +27,11 @@ public:
 
     bool loaded() const { return plugin != nullptr; }
 
-    /** Opens the editor in its window and waits until the plug-in's own window is on the
+    /** Opens the editor in its window, with the window's top left corner at topLeft on the
+        screen (by default away from the pointer's start at the screen's centre, which would
+        otherwise lie over the editor), and waits until the plug-in's own window is on the
         screen at the editor's size. */
-    bool openEditor();
+    bool openEditor(juce::Point<int> topLeft = { 40, 30 });
     void closeEditor();
     /** The plug-in's window on the screen, as the X server has it (empty when none). */
     juce::Rectangle<int> editorScreenBounds() const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -53,9 +54,10 @@ protected:
     }
 
     /** The editor's parts at its present size (probed once per size and run). */
-    const EditorLayout& layout()
+    const EditorLayout& layout() { return layoutAt(host.editorSize()); }
+
+    static const EditorLayout& layoutAt(juce::Point<int> size)
     {
-        const auto size = host.editorSize();
         auto& cached = layouts[{ size.x, size.y }];
         if (cached.empty())
             cached = EditorLayout::probe(size);
@@ -640,3 +642,126 @@ TEST_F(EditorWindow, AChangeAndItsMarkOutliveClosingTheEditor)
     EXPECT_TRUE(waitUntilShown({ name, control }, painted));
 }
 
+
+namespace
+{
+/**
+    Two instances of the plug-in in one host process, as a user opens the plug-in on two tracks:
+    the first editor where every test puts it, the second in a window of its own below it. Both
+    instances run in the one loaded plug-in binary.
+*/
+class TwoEditorWindows : public EditorWindow
+{
+protected:
+    static constexpr juce::Point<int> secondPlace { 40, 500 };
+    static constexpr juce::Point<int> rest { 1200, 1000 };
+
+    /** Drags an editor's corner resizer by offset; waits until it and its window took the size. */
+    void dragCorner(EditorHost& editor, juce::Point<int> offset)
+    {
+        const auto before = editor.editorSize();
+        const auto* corner = layoutAt(before).find(EditorLayout::ofType("juce::ResizableCornerComponent"));
+        ASSERT_NE(corner, nullptr);
+        const auto from = editor.editorScreenBounds().getTopLeft() + corner->centre();
+        input.drag(from, from + offset);
+        input.moveTo(rest);
+        ASSERT_TRUE(EditorHost::waitUntil([&] {
+            return editor.editorSize().x > before.x && editor.editorScreenBounds().getWidth() == editor.editorSize().x;
+        })) << editor.editorSize().x;
+        EditorHost::settle(200);
+    }
+
+    /** What the first editor shows: its open browser, then its page once the browser is closed,
+        each as an editor of its size paints it. */
+    struct Look
+    {
+        juce::Image browser;
+        juce::Image page;
+    };
+
+    void lookOfFirst(Look& look)
+    {
+        ASSERT_NO_FATAL_FAILURE(openBrowser());
+        input.moveTo(rest);
+        EditorHost::settle(200);
+        look.browser = host.screenshot();
+
+        const auto* done = browserButton("DONE");
+        ASSERT_NE(done, nullptr);
+        click(*done);
+        input.moveTo(rest);
+        std::vector<const Part*> parts { withId("header") };
+        for (const char* parameter : hostParameters)
+            if (const auto* c = control(parameter))
+                parts.push_back(c);
+        ASSERT_TRUE(waitUntilShownAsPainted(parts));
+        EditorHost::settle(200);
+        look.page = host.screenshot();
+    }
+
+    /** Pixels that differ between two pictures of the first editor, leaving out the animated
+        modulation display. */
+    int differingPixels(const juce::Image& a, const juce::Image& b)
+    {
+        if (!a.isValid() || a.getBounds() != b.getBounds())
+            return -1;
+        const auto* display = control("Oscilloscope");
+        const auto animated = display != nullptr ? display->bounds : juce::Rectangle<int>();
+        int count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (!animated.contains(x, y) && a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    ++count;
+        return count;
+    }
+
+    /** Both windows in one picture, into TOLVEN_UI_SCREENSHOTS when it is set. */
+    void saveBoth(const juce::String& name)
+    {
+        const char* folder = std::getenv("TOLVEN_UI_SCREENSHOTS");
+        if (folder == nullptr || *folder == '\0')
+            return;
+        const auto file = juce::File(juce::String(folder)).getChildFile(name + ".png");
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE(WindowTest::saveScreenArea(host.editorScreenBounds().getUnion(second.editorScreenBounds()), file));
+    }
+
+    EditorHost second;
+};
+} // namespace
+
+TEST_F(TwoEditorWindows, AnEditorKeepsItsLookWhileAnotherIsResizedByItsCorner)
+{
+    ASSERT_TRUE(second.loaded());
+    ASSERT_TRUE(second.openEditor(secondPlace));
+    input.moveTo(rest);
+    Look before;
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(before));
+
+    ASSERT_NO_FATAL_FAILURE(dragCorner(second, { 180, 90 }));
+    EXPECT_GT(second.editorSize().x, 800);
+    EXPECT_EQ(host.editorSize(), juce::Point<int>(692, 330));
+    saveBoth("two-editors");
+
+    Look after;
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after));
+    EXPECT_EQ(differingPixels(before.browser, after.browser), 0) << "the browser";
+    EXPECT_EQ(differingPixels(before.page, after.page), 0) << "the page";
+}
+
+TEST_F(TwoEditorWindows, AnEditorOpenedBesideAnEnlargedOneLeavesItsLook)
+{
+    ASSERT_NO_FATAL_FAILURE(dragCorner(host, { 180, 90 }));
+    Look before;
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(before));
+
+    ASSERT_TRUE(second.loaded());
+    ASSERT_TRUE(second.openEditor(secondPlace));
+    input.moveTo(rest);
+    EXPECT_EQ(second.editorSize(), juce::Point<int>(692, 330));
+
+    Look after;
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after));
+    EXPECT_EQ(differingPixels(before.browser, after.browser), 0) << "the browser";
+    EXPECT_EQ(differingPixels(before.page, after.page), 0) << "the page";
+}

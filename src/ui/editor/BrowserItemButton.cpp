@@ -56,6 +56,6 @@ void BrowserItemButton::paint(juce::Graphics& g)
             g.fillPath(path);
     }
 
-    g.strokePath(path, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(), juce::PathStrokeType::curved,
+    g.strokePath(path, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this), juce::PathStrokeType::curved,
                                             juce::PathStrokeType::butt));
 }

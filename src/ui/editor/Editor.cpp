@@ -25,7 +25,6 @@
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/PresetBrowser.h"
 #include "ui/editor/Section.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/DropdownListContainer.h"
 #include "ui/kit/Tolven.h"
 #include "ui/kit/UIContainer.h"
@@ -188,12 +187,14 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio(static_cast<double>(design->width) / static_cast<double>(design->height));
 
+    // Every editor of a processor scales from the first one's initial height.
+    if (processor->editorMetricsHeight <= 0.0f)
+        processor->editorMetricsHeight = static_cast<float>(first.getHeight());
+    metrics.initValues(processor->editorMetricsHeight, processor->hasKeyboard(), design->uiStack.size() > 1);
     if (processor->editorSizeSaved)
         setSize(static_cast<int>(processor->editorWidth), static_cast<int>(processor->editorHeight));
     else
     {
-        CommonLookAndFeel::initValues(static_cast<float>(first.getHeight()), processor->hasKeyboard(),
-                                      design->uiStack.size() > 1);
         setSize(first.getWidth(), first.getHeight());
         processor->editorWidth = static_cast<float>(first.getWidth());
         processor->editorHeight = static_cast<float>(first.getHeight());
@@ -278,10 +279,10 @@ void Editor::resized()
 {
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    CommonLookAndFeel::setCurrentWindowHeight(h);
-    const float hh = CommonLookAndFeel::getHeaderHeight();
-    const float ps = CommonLookAndFeel::getPageSelectorHeight();
-    const float kb = CommonLookAndFeel::getKeyboardHeight();
+    metrics.setCurrentWindowHeight(h);
+    const float hh = metrics.getHeaderHeight();
+    const float ps = metrics.getPageSelectorHeight();
+    const float kb = metrics.getKeyboardHeight();
 
     if (header != nullptr)
         header->setBounds(0, 0, static_cast<int>(w), static_cast<int>(hh));

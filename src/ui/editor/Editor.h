@@ -10,6 +10,7 @@
 
 #include "ui/editor/PageSelectorDelegate.h"
 #include "ui/editor/PluginHeaderDelegate.h"
+#include "ui/kit/LayoutMetricsOwner.h"
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainerDelegate.h"
 
@@ -49,6 +50,7 @@ class Editor : public juce::AudioProcessorEditor,
                public PluginHeaderDelegate,
                public UIContainerDelegate,
                public PageSelectorDelegate,
+               public LayoutMetricsOwner,
                public juce::Timer
 {
 public:
@@ -79,6 +81,8 @@ public:
     /** Opens the value editor for the entries that have a host parameter. */
     void onRightClickOnControl(std::vector<ControlParameter> list) override;
     void onPageSelected(int page) override;
+    /** The metrics this editor and everything inside it lay out and paint with. */
+    const LayoutMetrics& getLayoutMetrics() const override { return metrics; }
 
     /** [any thread] */
     float getParameterValue(int index);
@@ -130,6 +134,8 @@ private:
     std::vector<ParameterGroup*> groups;
     /** The design's mutable groups; fixed before listening. */
     std::vector<MutableGroup*> mutableGroups;
+    /** Scaled from the processor's metrics height and this window's own height only. */
+    LayoutMetrics metrics;
     bool constructed = false;
     bool listening = false;
     ParameterListeners listeners { *this };

@@ -386,9 +386,9 @@ std::vector<juce::String> PluginHeader::getPresetCategories(Preset* preset)
 
 void PluginHeader::resized()
 {
-    const float margin = CommonLookAndFeel::getHorizontalMargin();
+    const float margin = CommonLookAndFeel::getHorizontalMargin(*this);
     const int hm = static_cast<int>(margin);
-    const int vm = static_cast<int>(CommonLookAndFeel::getVerticalMargin());
+    const int vm = static_cast<int>(CommonLookAndFeel::getVerticalMargin(*this));
     const int x0 = hm;
     const int y0 = vm;
     const int cw = std::max(0, getWidth() - 2 * hm);

@@ -341,7 +341,7 @@ void PresetBrowser::resized()
     presetList.setRowHeight(rowHeight);
 
     const int wc = static_cast<int>(Wc);
-    const float hm = CommonLookAndFeel::getHorizontalMargin();
+    const float hm = CommonLookAndFeel::getHorizontalMargin(*this);
     int i = 0;
     for (auto* button : { &saveButton, &saveAsButton, &deleteButton, &doneButton })
     {

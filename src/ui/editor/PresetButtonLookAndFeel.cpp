@@ -56,7 +56,7 @@ void PresetButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleBu
         g.drawRoundedRectangle(pill.toFloat(), radius, 0.04f * static_cast<float>(h));
     }
 
-    auto font = CommonLookAndFeel::getValueFont();
+    auto font = CommonLookAndFeel::getValueFont(button);
     const float limit = 0.6f * static_cast<float>(h);
     const float height = font.getHeight();
     font.setHeight(std::isnan(height) ? limit : std::min(height, limit));

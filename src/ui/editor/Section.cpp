@@ -177,8 +177,8 @@ int Section::getColumnCount() const
 void Section::resized()
 {
     // The section's own coordinates: its controls are its children.
-    const int vm = truncated(CommonLookAndFeel::getVerticalMargin());
-    const int hm = truncated(CommonLookAndFeel::getHorizontalMargin());
+    const int vm = truncated(CommonLookAndFeel::getVerticalMargin(*this));
+    const int hm = truncated(CommonLookAndFeel::getHorizontalMargin(*this));
     contentArea = { vm, hm, std::max(0, getWidth() - 2 * vm), std::max(0, getHeight() - 2 * hm) };
 
     if (hideTitle)
@@ -187,7 +187,7 @@ void Section::resized()
     }
     else
     {
-        const auto font = CommonLookAndFeel::getTitleFont();
+        const auto font = CommonLookAndFeel::getTitleFont(*this);
         titleHeight = font.getHeight() * 1.1f;
         titleLabel->setFont(font);
         titleLabel->setBounds(contentArea.getX(), contentArea.getY(), contentArea.getWidth(), extent(titleHeight));

@@ -50,7 +50,7 @@ void ButtonLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& bu
 
 juce::Font ButtonLookAndFeel::getTextButtonFont(juce::TextButton& button, int)
 {
-    auto font = CommonLookAndFeel::getValueFont();
+    auto font = CommonLookAndFeel::getValueFont(button);
     if (bigText)
         font.setHeight(0.9f * static_cast<float>(button.getHeight()));
     return font;
@@ -115,7 +115,7 @@ void ButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
                 g.fillRect(box);
             }
             if (drawOutline)
-                g.drawRect(box, CommonLookAndFeel::getRectLineWidth());
+                g.drawRect(box, CommonLookAndFeel::getRectLineWidth(button));
             if (useCustomColors)
                 textColour = customColors[1];
         }
@@ -123,7 +123,7 @@ void ButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
 
     if (!isWaveform)
     {
-        auto font = CommonLookAndFeel::getValueFont();
+        auto font = CommonLookAndFeel::getValueFont(button);
         const float t = bigText ? 0.6f * H : std::max(0.1f * H, std::min(font.getHeight(), 0.9f * H));
         font.setHeight(t);
         g.setFont(font);
@@ -133,7 +133,7 @@ void ButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
         return;
     }
 
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(button);
     const float x0 = box.getX();
     const float y0 = box.getY();
     const float q = box.getWidth();
@@ -162,11 +162,12 @@ void ButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& 
     }
 
     g.setColour(juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f));
-    const auto icon = buildIcon(g, button.getButtonText(), box.getWidth(), box.getHeight());
+    const auto icon = buildIcon(g, button, button.getButtonText(), box.getWidth(), box.getHeight());
     g.strokePath(icon, juce::PathStrokeType(lineWidth));
 }
 
-juce::Path ButtonLookAndFeel::buildIcon(juce::Graphics& g, const juce::String& text, float bw, float bh) const
+juce::Path ButtonLookAndFeel::buildIcon(juce::Graphics& g, const juce::Button& button, const juce::String& text,
+                                        float bw, float bh) const
 {
     using P = juce::Point<float>;
     const float X0 = 0.15f * bw;
@@ -178,7 +179,7 @@ juce::Path ButtonLookAndFeel::buildIcon(juce::Graphics& g, const juce::String& t
     const float Xm = X0 + 0.5f * Wi;
     const float Ym = Yb + 0.5f * Hi;
     const float F = 0.4f * (Yb - Yt);
-    const float lw = CommonLookAndFeel::getLineWidth();
+    const float lw = CommonLookAndFeel::getLineWidth(button);
 
     juce::Path path;
     if (text == "sin")

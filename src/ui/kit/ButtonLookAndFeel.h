@@ -55,7 +55,8 @@ public:
 private:
     /** The icon named by text in the frame of a bw x bh box measured from the button's origin;
         dots and arrow heads are filled at once, the lines returned to be stroked. */
-    juce::Path buildIcon(juce::Graphics& g, const juce::String& text, float bw, float bh) const;
+    juce::Path buildIcon(juce::Graphics& g, const juce::Button& button, const juce::String& text, float bw,
+                         float bh) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ButtonLookAndFeel)
 };

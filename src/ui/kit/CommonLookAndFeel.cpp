@@ -1,97 +1,44 @@
 #include "ui/kit/CommonLookAndFeel.h"
 
-#include <algorithm>
-
 #include "dsp/parameters/Parameter.h"
+#include "ui/kit/LayoutMetricsOwner.h"
 
-float CommonLookAndFeel::initialWindowHeight = 1.0f;
-float CommonLookAndFeel::currentWindowHeight = 1.0f;
-float CommonLookAndFeel::initialPluginRatio = 1.0f;
-float CommonLookAndFeel::initialLineWidth = 1.0f;
-float CommonLookAndFeel::initialFontHeight = 1.0f;
-float CommonLookAndFeel::initialMargin = 1.0f;
-float CommonLookAndFeel::initialHeaderHeight = 1.0f;
-float CommonLookAndFeel::initialPageSelectorHeight = 1.0f;
-float CommonLookAndFeel::initialKeyboardHeight = 1.0f;
-
-namespace
+const LayoutMetrics& CommonLookAndFeel::getMetrics(const juce::Component& component)
 {
-/** r x (initial x ratio) in single precision, at least 1. */
-float scaledAtLeastOne(float initial)
-{
-    const float scaled = CommonLookAndFeel::getCurrentRatio() * (initial * CommonLookAndFeel::initialPluginRatio);
-    return static_cast<float>(std::max(1.0, static_cast<double>(scaled)));
-}
-} // namespace
-
-void CommonLookAndFeel::initValues(float windowHeight, bool hasKeyboard, bool hasPageSelector)
-{
-    const float a = windowHeight / 360.0f;
-    initialWindowHeight = windowHeight;
-    initialLineWidth = 1.5f * a;
-    initialFontHeight = 20.0f * a;
-    initialMargin = 2.2f * a;
-    initialHeaderHeight = 35.0f * a;
-    initialPageSelectorHeight = hasPageSelector ? 25.0f * a : 0.0f;
-    initialKeyboardHeight = hasKeyboard ? 50.0f * a : 0.0f;
-    initialPluginRatio = (windowHeight - initialHeaderHeight - initialPageSelectorHeight - initialKeyboardHeight)
-                         / windowHeight;
+    for (const auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (const auto* owner = dynamic_cast<const LayoutMetricsOwner*>(c))
+            return owner->getLayoutMetrics();
+    return LayoutMetrics::defaults();
 }
 
-void CommonLookAndFeel::setCurrentWindowHeight(float height)
+juce::Font CommonLookAndFeel::getValueFont(const juce::Component& component)
 {
-    currentWindowHeight = height;
+    return getMetrics(component).getValueFont();
 }
 
-float CommonLookAndFeel::getCurrentRatio()
+juce::Font CommonLookAndFeel::getTitleFont(const juce::Component& component)
 {
-    return currentWindowHeight / initialWindowHeight;
+    return getMetrics(component).getTitleFont();
 }
 
-juce::Font CommonLookAndFeel::getValueFont()
+float CommonLookAndFeel::getLineWidth(const juce::Component& component)
 {
-    return Tolven::getFontLight().withHeight(getCurrentRatio() * (initialFontHeight * initialPluginRatio));
+    return getMetrics(component).getLineWidth();
 }
 
-juce::Font CommonLookAndFeel::getTitleFont()
+float CommonLookAndFeel::getRectLineWidth(const juce::Component& component)
 {
-    auto font = getValueFont();
-    return font.withHeight(font.getHeight() * 1.5f);
+    return getMetrics(component).getRectLineWidth();
 }
 
-float CommonLookAndFeel::getLineWidth()
+float CommonLookAndFeel::getHorizontalMargin(const juce::Component& component)
 {
-    return scaledAtLeastOne(initialLineWidth);
+    return getMetrics(component).getHorizontalMargin();
 }
 
-float CommonLookAndFeel::getRectLineWidth()
+float CommonLookAndFeel::getVerticalMargin(const juce::Component& component)
 {
-    return 0.5f * getLineWidth();
-}
-
-float CommonLookAndFeel::getHorizontalMargin()
-{
-    return scaledAtLeastOne(initialMargin);
-}
-
-float CommonLookAndFeel::getVerticalMargin()
-{
-    return 2.0f * getHorizontalMargin();
-}
-
-float CommonLookAndFeel::getHeaderHeight()
-{
-    return getCurrentRatio() * initialHeaderHeight;
-}
-
-float CommonLookAndFeel::getPageSelectorHeight()
-{
-    return getCurrentRatio() * initialPageSelectorHeight;
-}
-
-float CommonLookAndFeel::getKeyboardHeight()
-{
-    return getCurrentRatio() * initialKeyboardHeight;
+    return getMetrics(component).getVerticalMargin();
 }
 
 std::string CommonLookAndFeel::updateValueText(float value)

@@ -4,53 +4,39 @@
 
 #include <string>
 
+#include "ui/kit/LayoutMetrics.h"
 #include "ui/kit/Tolven.h"
 
 class Parameter;
 
 /**
-    The base of the kit's look-and-feels and the holder of the editor's layout metrics.
+    The base of the kit's look-and-feels and the way in to the editor's layout metrics.
 
-    The metrics are process-wide: the editor sets them from its first height (initValues) and
-    tells every resize (setCurrentWindowHeight); every control, view and overlay reads line
-    widths, margins and font heights from here, so the whole interface scales with the window.
-    Before the first initValues every static is 1. [message thread]
+    Each editor owns the metrics it lays out and paints with (LayoutMetrics, scaled from its own
+    height); every control, view and overlay reads line widths, margins and font heights here
+    for the component it serves, which finds them through its parents, so the whole interface
+    of one editor scales with that editor's window and with no other. A component outside any
+    editor gets the defaults (every value 1). [message thread]
 */
 class CommonLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
     CommonLookAndFeel() = default;
 
-    static void initValues(float windowHeight, bool hasKeyboard, bool hasPageSelector);
-    static void setCurrentWindowHeight(float height);
-    /** The current height over the initial one. */
-    static float getCurrentRatio();
+    /** The metrics of the nearest of component and its parents that owns metrics (a
+        LayoutMetricsOwner: the editor); LayoutMetrics::defaults() when there is none. */
+    static const LayoutMetrics& getMetrics(const juce::Component& component);
 
-    static juce::Font getValueFont();
-    static juce::Font getTitleFont();
-    /** Never below 1, however small the window. */
-    static float getLineWidth();
-    static float getRectLineWidth();
-    /** Never below 1, however small the window. */
-    static float getHorizontalMargin();
-    static float getVerticalMargin();
-    static float getHeaderHeight();
-    static float getPageSelectorHeight();
-    static float getKeyboardHeight();
+    // The metrics of component's editor (see LayoutMetrics).
+    static juce::Font getValueFont(const juce::Component& component);
+    static juce::Font getTitleFont(const juce::Component& component);
+    static float getLineWidth(const juce::Component& component);
+    static float getRectLineWidth(const juce::Component& component);
+    static float getHorizontalMargin(const juce::Component& component);
+    static float getVerticalMargin(const juce::Component& component);
 
     /** The parameter's value text for value; empty without a parameter. */
     std::string updateValueText(float value);
-
-    static float initialWindowHeight;
-    static float currentWindowHeight;
-    /** Share of the editor height left to the pages. */
-    static float initialPluginRatio;
-    static float initialLineWidth;
-    static float initialFontHeight;
-    static float initialMargin;
-    static float initialHeaderHeight;
-    static float initialPageSelectorHeight;
-    static float initialKeyboardHeight;
 
     juce::Colour mainColor = Tolven::blue;
     /** Not owned; the parameter whose value texts this look shows. */

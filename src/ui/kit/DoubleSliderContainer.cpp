@@ -171,7 +171,7 @@ void DoubleSliderView::paint(juce::Graphics& g)
     g.setColour(juce::Colours::white);
     g.fillRoundedRectangle(xL - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
     g.fillRoundedRectangle(xH - 2.0f, 0.15f * h, 4.0f, 0.7f * h, 1.6f);
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 
     lowLabel->setText(hertzText(lowHostParameter), juce::dontSendNotification);
     highLabel->setText(hertzText(highHostParameter), juce::dontSendNotification);
@@ -181,8 +181,8 @@ void DoubleSliderView::resized()
 {
     lowLabel->setBounds(getLocalBounds());
     highLabel->setBounds(getLocalBounds());
-    lowLabel->setFont(CommonLookAndFeel::getValueFont());
-    highLabel->setFont(CommonLookAndFeel::getValueFont());
+    lowLabel->setFont(CommonLookAndFeel::getValueFont(*this));
+    highLabel->setFont(CommonLookAndFeel::getValueFont(*this));
 }
 
 DoubleSliderContainer::DoubleSliderContainer(Parameter* low, Parameter* high, std::string title_,

@@ -328,8 +328,10 @@ void DropdownListContainer::resized()
     const float w = static_cast<float>(getWidth());
     const float t = labelHeight;
     const float c = static_cast<float>(getHeight()) - t;
-    const float lw2 = 2.0f * CommonLookAndFeel::getLineWidth();
-    const float aw = arrowsEnabled ? std::min({ 0.25f * w, 0.8f * c, 18.0f * CommonLookAndFeel::getLineWidth() }) : 0.0f;
+    const float lw2 = 2.0f * CommonLookAndFeel::getLineWidth(*this);
+    const float aw = arrowsEnabled
+                         ? std::min({ 0.25f * w, 0.8f * c, 18.0f * CommonLookAndFeel::getLineWidth(*this) })
+                         : 0.0f;
 
     previousButton->setBounds(static_cast<int>(lw2), static_cast<int>(t), static_cast<int>(aw), static_cast<int>(c));
     nextButton->setBounds(static_cast<int>(w - aw), static_cast<int>(t), static_cast<int>(aw), static_cast<int>(c));
@@ -338,5 +340,5 @@ void DropdownListContainer::resized()
     imageView->setBounds(content);
     label->setBounds(content);
     comboBox->setBounds(0, static_cast<int>(t), getWidth(), static_cast<int>(c));
-    label->setFont(CommonLookAndFeel::getValueFont());
+    label->setFont(CommonLookAndFeel::getValueFont(*this));
 }

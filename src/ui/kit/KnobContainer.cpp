@@ -72,7 +72,7 @@ void KnobContainer::paint(juce::Graphics& g)
     const auto bounds = slider->getBounds();
     const int w = bounds.getWidth();
     const int h = bounds.getHeight();
-    const float r = static_cast<float>(std::min(h / 2, w / 2)) - CommonLookAndFeel::getVerticalMargin();
+    const float r = static_cast<float>(std::min(h / 2, w / 2)) - CommonLookAndFeel::getVerticalMargin(*this);
     const float d = 0.24f * r;
     g.setColour(mainColor.withAlpha(juce::jlimit(0.0f, 1.0f, 0.4f + 0.6f * activityLevel)));
     // Touches the top and right sides of the ring's bounding square.

@@ -99,7 +99,7 @@ void OnOffGroupContainerBase::resized()
     const std::size_t count = visibleButtonCount != 0 ? std::min(visibleButtonCount, items.size()) : items.size();
     const std::size_t cols = std::min(std::max<std::size_t>(1, columnsCount), count);
     const std::size_t rows = (count + cols - 1) / cols;
-    const float hm = CommonLookAndFeel::getHorizontalMargin();
+    const float hm = CommonLookAndFeel::getHorizontalMargin(*this);
     const float left = getLeftMargin();
     const float top = getTopMargin();
     const float rowPitch = (static_cast<float>(getHeight()) - (top + getBottomMargin()) - labelHeight)

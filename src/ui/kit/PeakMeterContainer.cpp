@@ -54,7 +54,7 @@ void PeakMeterView::paint(juce::Graphics& g)
     const int n = isStereo ? 2 : 1;
     const int w = getWidth();
     const float h = static_cast<float>(getHeight());
-    const float lw = CommonLookAndFeel::getLineWidth();
+    const float lw = CommonLookAndFeel::getLineWidth(*this);
     const int barsWidth = !isHorizontal && forceAdapt ? static_cast<int>(0.6f * static_cast<float>(w)) : w;
     const float gap = 2.0f * lw;
     const float bar = (static_cast<float>(barsWidth) - static_cast<float>(n - 1) * gap) / static_cast<float>(n);

@@ -201,7 +201,7 @@ void RadioContainer::resized()
     if (count == 0)
         return;
     const float n = static_cast<float>(count);
-    const float gap = CommonLookAndFeel::getRectLineWidth();
+    const float gap = CommonLookAndFeel::getRectLineWidth(*this);
     const float width = static_cast<float>(getWidth());
     const float height = static_cast<float>(getHeight());
     const float left = getLeftMargin();

@@ -71,7 +71,7 @@ void SliderLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
     const float cx = static_cast<float>(x) + 0.5f * static_cast<float>(width);
     const float cy = static_cast<float>(y) + 0.5f * static_cast<float>(height);
     const float outerRadius = static_cast<float>(std::min(height / 2, width / 2));
-    const float verticalMargin = CommonLookAndFeel::getVerticalMargin();
+    const float verticalMargin = CommonLookAndFeel::getVerticalMargin(slider);
     const float radius = outerRadius - verticalMargin;
     const float range = rotaryEndAngle - rotaryStartAngle;
     const float angle = rotaryStartAngle + sliderPos * range;
@@ -104,10 +104,10 @@ void SliderLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int wi
         g.strokePath(modulationPath, juce::PathStrokeType(0.8f * verticalMargin));
     }
     g.setColour(isGrey ? mainColor.withAlpha(0.4f) : mainColor);
-    g.strokePath(valuePath, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
+    g.strokePath(valuePath, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(slider)));
 
     g.setColour(juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f));
-    auto font = CommonLookAndFeel::getValueFont();
+    auto font = CommonLookAndFeel::getValueFont(slider);
     font.setHeight(std::min(font.getHeight(), 0.4f * static_cast<float>(height)));
     g.setFont(font);
     if (drawPicture)
@@ -168,9 +168,9 @@ void SliderLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int wi
         g.fillPath(modulationPath);
     }
 
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(slider);
     g.setColour(juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f));
-    g.drawRect(juce::Rectangle<float>(fx, fy, fw, fh), CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(juce::Rectangle<float>(fx, fy, fw, fh), CommonLookAndFeel::getRectLineWidth(slider));
 
     if (horizontal && centred)
     {
@@ -179,7 +179,7 @@ void SliderLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int wi
         return;
     }
 
-    auto font = CommonLookAndFeel::getValueFont();
+    auto font = CommonLookAndFeel::getValueFont(slider);
     const float unlimited = font.getHeight();
     font.setHeight(std::min(unlimited, 0.45f * fw));
     g.setFont(font);
@@ -200,9 +200,9 @@ void SliderLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int wi
     }
 }
 
-void SliderLookAndFeel::strokePicture(juce::Graphics& g)
+void SliderLookAndFeel::strokePicture(juce::Graphics& g, const juce::Slider& slider)
 {
-    g.strokePath(picturePath, juce::PathStrokeType(2.0f * CommonLookAndFeel::getLineWidth()));
+    g.strokePath(picturePath, juce::PathStrokeType(2.0f * CommonLookAndFeel::getLineWidth(slider)));
 }
 
 void SliderLookAndFeel::drawImage(juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider)
@@ -262,7 +262,7 @@ void SliderLookAndFeel::drawDoubleFilter(juce::Graphics& g, int, int, int width,
         picturePath.lineTo(right - e, 0.36f * h);
         picturePath.quadraticTo(right, 0.36f * h, right + e, 0.64f * h);
     }
-    strokePicture(g);
+    strokePicture(g, slider);
 }
 
 void SliderLookAndFeel::drawShape(juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider)
@@ -284,7 +284,7 @@ void SliderLookAndFeel::drawShape(juce::Graphics& g, int x, int y, int width, in
                 picturePath.lineTo(static_cast<float>(px), static_cast<float>(py));
         }
     }
-    strokePicture(g);
+    strokePicture(g, slider);
 }
 
 void SliderLookAndFeel::drawWarmth(juce::Graphics& g, int x, int y, int width, int height, juce::Slider& slider)
@@ -303,7 +303,7 @@ void SliderLookAndFeel::drawWarmth(juce::Graphics& g, int x, int y, int width, i
                 picturePath.lineTo(static_cast<float>(px), static_cast<float>(py));
         }
     }
-    strokePicture(g);
+    strokePicture(g, slider);
 }
 
 void SliderLookAndFeel::drawWaveForm(juce::Graphics& g, int, int, int width, int height, juce::Slider& slider,
@@ -360,5 +360,5 @@ void SliderLookAndFeel::drawWaveForm(juce::Graphics& g, int, int, int width, int
                 picturePath.lineTo(static_cast<float>(px), static_cast<float>(py));
         }
     }
-    strokePicture(g);
+    strokePicture(g, slider);
 }

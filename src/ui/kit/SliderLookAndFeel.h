@@ -85,7 +85,7 @@ public:
 private:
     /** Drops the cached paths when the value or the bounds changed since they were built. */
     void checkCache(juce::Slider& slider, int x, int y, int width, int height);
-    void strokePicture(juce::Graphics& g);
+    void strokePicture(juce::Graphics& g, const juce::Slider& slider);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SliderLookAndFeel)
 };

@@ -88,7 +88,7 @@ void UIContainer::paint(juce::Graphics& g)
     {
         const float width = static_cast<float>(getWidth());
         const float y = (static_cast<float>(getHeight()) - labelHeight) * 0.5f + labelHeight;
-        const float length = 0.8f * CommonLookAndFeel::getHorizontalMargin();
+        const float length = 0.8f * CommonLookAndFeel::getHorizontalMargin(*this);
         juce::Path lines;
         if (connectorLines[0])
         {
@@ -101,7 +101,7 @@ void UIContainer::paint(juce::Graphics& g)
             lines.lineTo(width - length, y);
         }
         g.setColour(mainColor);
-        g.strokePath(lines, juce::PathStrokeType(1.5f * CommonLookAndFeel::getLineWidth(),
+        g.strokePath(lines, juce::PathStrokeType(1.5f * CommonLookAndFeel::getLineWidth(*this),
                                                  juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 
@@ -110,7 +110,7 @@ void UIContainer::paint(juce::Graphics& g)
         if (cachedIconPath.isEmpty())
             cachedIconPath = iconPath->path(0.0f, 0.0f, static_cast<float>(getWidth()), labelHeight);
         g.setColour(juce::Colours::white);
-        g.strokePath(cachedIconPath, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(),
+        g.strokePath(cachedIconPath, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this),
                                                           juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }
@@ -156,27 +156,27 @@ void UIContainer::setUseMargins(bool left, bool right, bool top, bool bottom)
 
 float UIContainer::getLeftMargin() const
 {
-    return useMargins[0] ? CommonLookAndFeel::getHorizontalMargin() : 0.0f;
+    return useMargins[0] ? CommonLookAndFeel::getHorizontalMargin(*this) : 0.0f;
 }
 
 float UIContainer::getRightMargin() const
 {
-    return useMargins[1] ? CommonLookAndFeel::getHorizontalMargin() : 0.0f;
+    return useMargins[1] ? CommonLookAndFeel::getHorizontalMargin(*this) : 0.0f;
 }
 
 float UIContainer::getTopMargin() const
 {
-    return useMargins[2] ? CommonLookAndFeel::getVerticalMargin() : 0.0f;
+    return useMargins[2] ? CommonLookAndFeel::getVerticalMargin(*this) : 0.0f;
 }
 
 float UIContainer::getBottomMargin() const
 {
-    return useMargins[3] ? CommonLookAndFeel::getVerticalMargin() : 0.0f;
+    return useMargins[3] ? CommonLookAndFeel::getVerticalMargin(*this) : 0.0f;
 }
 
 float UIContainer::getLabelHeight() const
 {
-    return displayTitle ? 1.2f * CommonLookAndFeel::getValueFont().getHeight() : 0.0f;
+    return displayTitle ? 1.2f * CommonLookAndFeel::getValueFont(*this).getHeight() : 0.0f;
 }
 
 void UIContainer::setIconPath(IconPath* icon)

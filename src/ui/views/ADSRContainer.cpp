@@ -107,7 +107,7 @@ void ADSRContainer::resized()
                               static_cast<int>(column - 0.5f * pad), static_cast<int>(bottom - y));
         sliders[i]->resized();
     }
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     envelopeShape->setBounds(static_cast<int>(left), static_cast<int>(top + lineWidth), static_cast<int>(4.0f * column),
                              static_cast<int>(bottom - (top + lineWidth)));
 }

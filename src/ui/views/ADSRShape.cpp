@@ -32,6 +32,6 @@ void ADSRShape::paint(juce::Graphics& g)
     g.setColour(Tolven::white.withAlpha(0.2f));
     g.fillPath(path);
     g.setColour(Tolven::white.darker(0.3f));
-    g.strokePath(path, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(), juce::PathStrokeType::curved,
+    g.strokePath(path, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this), juce::PathStrokeType::curved,
                                             juce::PathStrokeType::rounded));
 }

@@ -49,28 +49,29 @@ bool copyIfChanged(T value, T& shown)
 }
 
 /** The 1:1 line of the displays, dashed. */
-void drawDashedDiagonal(juce::Graphics& g, float width, float height, juce::Colour colour)
+void drawDashedDiagonal(juce::Graphics& g, const juce::Component& view, float width, float height, juce::Colour colour)
 {
     juce::Path diagonal;
     diagonal.startNewSubPath(0.0f, height);
     diagonal.lineTo(width, 0.0f);
-    const float dash = 5.0f * CommonLookAndFeel::getLineWidth();
+    const float dash = 5.0f * CommonLookAndFeel::getLineWidth(view);
     const float dashes[] = { dash, dash };
     juce::Path dashed;
-    const juce::PathStrokeType stroke(CommonLookAndFeel::getRectLineWidth());
+    const juce::PathStrokeType stroke(CommonLookAndFeel::getRectLineWidth(view));
     stroke.createDashedStroke(dashed, diagonal, dashes, 2);
     g.setColour(colour);
     g.strokePath(dashed, stroke);
 }
 
 /** Draws the outline, then clips to the curve closed along the bottom. */
-void outlineAndClip(juce::Graphics& g, juce::Path curve, float width, float height, juce::Colour outline)
+void outlineAndClip(juce::Graphics& g, const juce::Component& view, juce::Path curve, float width, float height,
+                    juce::Colour outline)
 {
     curve.lineTo(width, height);
     curve.lineTo(0.0f, height);
     curve.closeSubPath();
     g.setColour(outline);
-    g.drawRect(0.0f, 0.0f, width, height, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, width, height, CommonLookAndFeel::getRectLineWidth(view));
     g.reduceClipRegion(curve);
 }
 
@@ -129,18 +130,18 @@ void CompressorWindow::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    drawDashedDiagonal(g, w, h, juce::Colours::white);
+    drawDashedDiagonal(g, *this, w, h, juce::Colours::white);
     const auto curve = curvePath();
     g.setColour(mainColor);
-    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
-    outlineAndClip(g, curve, w, h, juce::Colours::white);
+    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this)));
+    outlineAndClip(g, *this, curve, w, h, juce::Colours::white);
     if (const float e = levelBarExtent(); e > 0.0f)
     {
         g.setColour(mainColor.withAlpha(0.2f));
         g.fillRect(0.0f, 0.0f, e * w, h);
     }
     g.setColour(juce::Colours::white);
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void CompressorWindow::mouseDown(const juce::MouseEvent& event)
@@ -228,18 +229,18 @@ void DoubleCompressorWindow::paint(juce::Graphics& g)
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const auto white = isGrey ? juce::Colours::white.withAlpha(0.4f) : juce::Colours::white;
-    drawDashedDiagonal(g, w, h, white);
+    drawDashedDiagonal(g, *this, w, h, white);
     const auto curve = curvePath();
     g.setColour(isGrey ? mainColor.withAlpha(0.5f) : mainColor);
-    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
-    outlineAndClip(g, curve, w, h, white);
+    g.strokePath(curve, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this)));
+    outlineAndClip(g, *this, curve, w, h, white);
     if (const float e = peakBarExtent(); e > 0.0f)
     {
         g.setColour(mainColor.withAlpha(0.2f));
         g.fillRect(0.0f, 0.0f, e * w, h);
     }
     g.setColour(white);
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void DoubleCompressorWindow::mouseDown(const juce::MouseEvent& event)

@@ -86,7 +86,7 @@ void CurveSequencerStepFooter::paint(juce::Graphics& g)
             return;
     }
     g.setColour(isGrey ? juce::Colours::white.withAlpha(0.4f) : juce::Colours::white);
-    g.strokePath(icon, juce::PathStrokeType(CommonLookAndFeel::getLineWidth()));
+    g.strokePath(icon, juce::PathStrokeType(CommonLookAndFeel::getLineWidth(*this)));
 }
 
 void CurveSequencerStepFooter::setColor(juce::Colour newColour)
@@ -240,7 +240,7 @@ void CurveSequencerStep::resized()
 void CurveSequencerStep::paint(juce::Graphics& g)
 {
     const float width = static_cast<float>(getWidth());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     const float v = getValue();
     float s = v;
     float t = v;
@@ -463,7 +463,7 @@ void CurveSequencerGrid::paint(juce::Graphics& g)
     }
     separators.startNewSubPath(0.0f, f);
     separators.lineTo(width, f);
-    const float rectLine = CommonLookAndFeel::getRectLineWidth();
+    const float rectLine = CommonLookAndFeel::getRectLineWidth(*this);
     g.setColour(isGrey ? juce::Colours::white.withAlpha(0.4f) : juce::Colours::white);
     g.strokePath(separators, juce::PathStrokeType(rectLine));
     g.drawRect(0.0f, 0.0f, width, height, rectLine);

@@ -328,7 +328,7 @@ void DoubleFilterView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     const bool showLive = !isGrey && liveValues[0] != nullptr;
     const bool onA = isEnabled(true);
     const bool onB = isEnabled(false);
@@ -378,16 +378,16 @@ void DoubleFilterView::paint(juce::Graphics& g)
     g.strokePath(handlePathA, juce::PathStrokeType(lineWidth));
     g.strokePath(handlePathB, juce::PathStrokeType(lineWidth));
 
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void DoubleFilterView::resized()
 {
     filterPath.clear();
-    const float fh = CommonLookAndFeel::getValueFont().getHeight();
+    const float fh = CommonLookAndFeel::getValueFont(*this).getHeight();
     const float boxWidth = 2.5f * fh;
-    const float hm = 2.0f * CommonLookAndFeel::getHorizontalMargin();
-    const float vm = CommonLookAndFeel::getVerticalMargin();
+    const float hm = 2.0f * CommonLookAndFeel::getHorizontalMargin(*this);
+    const float vm = CommonLookAndFeel::getVerticalMargin(*this);
     const float w = static_cast<float>(getWidth());
     const auto place = [](juce::Component* c, float x, float y, float width, float height)
     {
@@ -406,7 +406,7 @@ void DoubleFilterView::resized()
         place(labelB, hm, vm, boxWidth, fh);
         place(labelA, w - boxWidth - hm, vm, boxWidth, fh);
     }
-    const juce::Font font = CommonLookAndFeel::getValueFont().withHeight(0.8f * fh);
+    const juce::Font font = CommonLookAndFeel::getValueFont(*this).withHeight(0.8f * fh);
     labelA->setFont(font);
     labelB->setFont(font);
     refreshHandles();

@@ -150,8 +150,8 @@ juce::Path FilterView::drawFilterPath(float frequency, float resonance) const
 void FilterView::resized()
 {
     filterPath.clear();
-    const float fontHeight = CommonLookAndFeel::getValueFont().getHeight();
-    descriptionLabel->setFont(CommonLookAndFeel::getValueFont().withHeight(0.8f * fontHeight));
+    const float fontHeight = CommonLookAndFeel::getValueFont(*this).getHeight();
+    descriptionLabel->setFont(CommonLookAndFeel::getValueFont(*this).withHeight(0.8f * fontHeight));
     descriptionLabel->setBounds(0, static_cast<int>(fontHeight / 3.0f), getWidth(), static_cast<int>(fontHeight));
 }
 
@@ -159,7 +159,7 @@ void FilterView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     const bool showLive = !isGrey && xLiveValue != nullptr;
 
     if (filterPath.isEmpty())
@@ -178,5 +178,5 @@ void FilterView::paint(juce::Graphics& g)
     paintFilterResponse(g, filterPath, livePath, showLive, isGrey, mainColor, h, lineWidth);
     g.setColour(juce::Colours::white);
     g.strokePath(filterPath, juce::PathStrokeType(lineWidth));
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }

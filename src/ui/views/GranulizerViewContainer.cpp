@@ -76,7 +76,7 @@ void GrainsComponent::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     for (const auto& grain : grainList)
     {
         // An index outside the palette has no colour: the grain is not drawn.

@@ -110,7 +110,7 @@ juce::Colour MultiCurvesComponent::backgroundColour() const
 
 float MultiCurvesComponent::strokeWidth() const
 {
-    return (feedback.load(std::memory_order_relaxed) + 1.0f) * CommonLookAndFeel::getLineWidth();
+    return (feedback.load(std::memory_order_relaxed) + 1.0f) * CommonLookAndFeel::getLineWidth(*this);
 }
 
 int MultiCurvesComponent::linesDrawn() const
@@ -166,5 +166,5 @@ void MultiCurvesComponent::paint(juce::Graphics& g)
         }
 
     g.setColour(juce::Colours::white);
-    g.drawRect(getLocalBounds(), static_cast<int>(CommonLookAndFeel::getLineWidth()));
+    g.drawRect(getLocalBounds(), static_cast<int>(CommonLookAndFeel::getLineWidth(*this)));
 }

@@ -51,8 +51,8 @@ void MultibandCompressorBandView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
-    const float rectLineWidth = CommonLookAndFeel::getRectLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
+    const float rectLineWidth = CommonLookAndFeel::getRectLineWidth(*this);
     const bool greyZones = thresholdsAreGrey != nullptr && *thresholdsAreGrey;
     const float alpha = greyZones ? greyZoneAlpha : zoneAlpha;
     const auto lineColour = isGrey ? juce::Colours::white.withAlpha(0.5f) : juce::Colours::white;

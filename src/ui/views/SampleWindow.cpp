@@ -121,7 +121,7 @@ void SampleWaveform::paint(juce::Graphics& g)
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     const float mid = h / 2.0f;
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     if (data == nullptr || length == 0)
         return;
     if (pathDirty)
@@ -185,7 +185,7 @@ void SampleCursor::paint(juce::Graphics& g)
         bracket.lineTo(0.0f, h);
     }
     g.setColour(c);
-    g.strokePath(bracket, juce::PathStrokeType(2.0f * CommonLookAndFeel::getLineWidth()));
+    g.strokePath(bracket, juce::PathStrokeType(2.0f * CommonLookAndFeel::getLineWidth(*this)));
     const float back = side == 0 ? 0.0f : w;
     const float open = side == 0 ? w : 0.0f;
     g.setGradientFill(juce::ColourGradient(c, back, 0.0f, c.withAlpha(0.0f), open, 0.0f, false));
@@ -304,7 +304,7 @@ void SampleControlView::onValueChanged(int index, float position)
 void SampleControlView::resized()
 {
     const float w = static_cast<float>(getWidth());
-    const float cursorWidth = cursorWidthFactor * CommonLookAndFeel::getLineWidth();
+    const float cursorWidth = cursorWidthFactor * CommonLookAndFeel::getLineWidth(*this);
     for (auto* cursor : cursors)
     {
         const float x = w * finiteOr(cursor->position, 0.0f);
@@ -335,7 +335,7 @@ void SampleControlView::paint(juce::Graphics& g)
     {
         g.setColour(Tolven::orange);
         const float x = w * anchorPosition;
-        g.drawLine(x, 0.0f, x, h, CommonLookAndFeel::getLineWidth());
+        g.drawLine(x, 0.0f, x, h, CommonLookAndFeel::getLineWidth(*this));
     }
 }
 
@@ -360,7 +360,7 @@ void SampleReadHeadsView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     for (const auto& read : readPositions)
     {
         g.setColour(juce::Colours::white.withAlpha(read.alpha));

@@ -101,7 +101,7 @@ void SimpleCurveView::paintCurve(juce::Graphics& g, float k, float alpha, bool m
 {
     const auto path = curvePath(k, getUseNegativeCurve(), static_cast<float>(getWidth()),
                                 static_cast<float>(getHeight()));
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     g.setColour(mainColor.withAlpha(isGrey ? 0.1f : alpha));
     const float width = main && isMouseOver ? 2.2f * lineWidth : 1.8f * lineWidth;
     g.strokePath(path, juce::PathStrokeType(width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -121,7 +121,7 @@ void SimpleCurveView::paint(juce::Graphics& g)
     if (feedbackValues != nullptr)
     {
         g.setColour(mainColor.withAlpha(isGrey ? 0.4f : 1.0f));
-        const float d = 5.0f * CommonLookAndFeel::getLineWidth();
+        const float d = 5.0f * CommonLookAndFeel::getLineWidth(*this);
         const std::size_t count = std::min({ feedbackValuesCount, feedbackBufferSize, maxFeedbackValues });
         for (std::size_t i = 0; i < count; ++i)
         {
@@ -139,7 +139,7 @@ void SimpleCurveView::paint(juce::Graphics& g)
     }
 
     g.setColour(juce::Colours::white.withAlpha(isGrey ? 0.4f : 1.0f));
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void SimpleCurveView::write(float value)

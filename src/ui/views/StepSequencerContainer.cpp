@@ -53,7 +53,7 @@ void StepSequencerStep::paint(juce::Graphics& g)
     g.setColour(colour.withAlpha(0.4f));
     g.fillRect(0.0f, (1.0f - v) * height, width, v * height);
     g.setColour(colour);
-    g.drawRect(0.0f, 0.0f, width, height, CommonLookAndFeel::getLineWidth());
+    g.drawRect(0.0f, 0.0f, width, height, CommonLookAndFeel::getLineWidth(*this));
     g.setColour(juce::Colours::white.withAlpha(blink.alpha));
     g.fillRect(0.0f, 0.0f, width, height);
 }

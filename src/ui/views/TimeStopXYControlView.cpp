@@ -143,7 +143,7 @@ void TimeStopXYControlView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     const float trigger = triggerValue();
 
     XYControlView::paint(g);

@@ -241,7 +241,7 @@ void WaveshaperWindow::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     computeGeometry();
 
     if (backgroundPath.isEmpty())
@@ -282,7 +282,7 @@ void WaveshaperWindow::paint(juce::Graphics& g)
                                                  juce::PathStrokeType::rounded));
 
     g.setColour(juce::Colours::white);
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void WaveshaperWindow::write(juce::RangedAudioParameter* host, float value)

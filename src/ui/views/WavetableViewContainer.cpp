@@ -115,7 +115,7 @@ void TableWindow::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     if (threeD)
     {
         if (framesPath.isEmpty() && tableData != nullptr)
@@ -135,7 +135,7 @@ void TableWindow::paint(juce::Graphics& g)
         addWave(currentWavePath, position);
     g.setColour(juce::Colours::white);
     g.strokePath(currentWavePath, juce::PathStrokeType(1.5f * lineWidth));
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }
 
 void TableWindow::resized()
@@ -202,7 +202,7 @@ void TableWaveshaperWindow::paintFlatBackground(juce::Graphics& g)
         }
     }
     g.setColour(juce::Colours::grey);
-    g.strokePath(backgroundPath, juce::PathStrokeType(0.5f * CommonLookAndFeel::getLineWidth()));
+    g.strokePath(backgroundPath, juce::PathStrokeType(0.5f * CommonLookAndFeel::getLineWidth(*this)));
 }
 
 TableViewContainer::TableViewContainer(TableWindow* window_, Parameter* position, Parameter* horizontal,

@@ -135,7 +135,7 @@ void XYControlView::paint(juce::Graphics& g)
 {
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
-    const float lineWidth = CommonLookAndFeel::getLineWidth();
+    const float lineWidth = CommonLookAndFeel::getLineWidth(*this);
     const juce::Colour white = juce::Colours::white;
 
     if (!drawOnlyWhileDragging || isDragging)
@@ -172,5 +172,5 @@ void XYControlView::paint(juce::Graphics& g)
     }
 
     g.setColour(white);
-    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth());
+    g.drawRect(0.0f, 0.0f, w, h, CommonLookAndFeel::getRectLineWidth(*this));
 }

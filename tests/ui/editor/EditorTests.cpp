@@ -106,8 +106,8 @@ TEST_F(EditorWindow, TwoPagesGetASelectorAndTheProcessorKeepsThePage)
     const int header = editor->getHeader()->getBottom();
     EXPECT_EQ(selector->getY(), header);
     EXPECT_GT(selector->getHeight(), 0);
-    EXPECT_EQ(design->pageA->getY(), static_cast<int>(CommonLookAndFeel::getHeaderHeight()
-                                                      + CommonLookAndFeel::getPageSelectorHeight()));
+    EXPECT_EQ(design->pageA->getY(), static_cast<int>(editor->getLayoutMetrics().getHeaderHeight()
+                                                      + editor->getLayoutMetrics().getPageSelectorHeight()));
     EXPECT_EQ(editor->getValueEditor()->getY(), header) << "the overlays cover the selector's strip too";
 
     BrowserTest::click(*selector->buttons[1]);

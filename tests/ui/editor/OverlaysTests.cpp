@@ -132,6 +132,7 @@ TEST(AboutOverlay, ShowsTheProductAndStaysOpenWhereverItIsClicked)
     ASSERT_NE(logo, nullptr);
 
     AboutOverlay about(logo.get(), {});
+    metrics.hold(about);
     about.setBounds(overlayArea);
     about.setVisible(true);
     EXPECT_EQ(about.nameLabel.getText(), "TOLVEN Chorus");

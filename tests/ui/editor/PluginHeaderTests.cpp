@@ -74,6 +74,7 @@ struct HeaderFixture : testing::Test
         header.setDelegate(&recorder);
         header.setDirectories(manager().directories);
         header.setPresets(manager().filterPresets());
+        metrics.hold(header);
         header.setBounds(0, 0, 692, 32);
     }
 
@@ -283,6 +284,7 @@ TEST(PluginHeader, IconsAreStrokedWithTheirWidthAndRedoMirrorsUndo)
 
     EditorMetrics metrics;
     PluginHeader header(nullptr, {}, {}, {}, false, "tlvnchorus");
+    metrics.hold(header);
     const auto undo = header.undoButton.getNormalImage();
     const auto redo = header.redoButton.getNormalImage();
     ASSERT_EQ(undo.getWidth(), 100);
@@ -308,7 +310,7 @@ TEST_F(HeaderFixture, LayoutKeepsEveryPartApartAtEverySize)
     for (auto [width, height] : { std::pair { 553, 25 }, std::pair { 692, 32 }, std::pair { 1038, 48 } })
     {
         SCOPED_TRACE(width);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f * static_cast<float>(width) / 692.0f);
+        metrics.setCurrentWindowHeight(330.0f * static_cast<float>(width) / 692.0f);
         header.setBounds(0, 0, width, height);
 
         const auto bar = header.presetBar.getBounds();
@@ -330,7 +332,7 @@ TEST_F(HeaderFixture, LayoutKeepsEveryPartApartAtEverySize)
         EXPECT_LE(header.previousButton.getRight(), header.presetNameButton.getX());
         EXPECT_LE(header.presetNameButton.getRight(), header.nextButton.getX());
     }
-    CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+    metrics.setCurrentWindowHeight(330.0f);
     header.setBounds(0, 0, 692, 32);
     manager().parameterHasChanged();
     header.latestVersion = "1.7.0";

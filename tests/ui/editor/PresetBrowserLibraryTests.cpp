@@ -129,6 +129,7 @@ struct LibraryFixture : testing::Test
         library->init();
         manager().completePendingSort();
 
+        metrics.hold(browser);
         browser.setBounds(overlayArea);
         browser.setVisible(true);
         header = std::make_unique<LibraryHeader>(manager(), browser);
@@ -322,6 +323,7 @@ TEST_F(LibraryFixture, BrowserAndDialogsPaintAtTheEditorsSize)
 
     // The browser with categories and the pack view, as a product with both shows it.
     PresetBrowser full({ "warm", "wide", "dark", "bright" }, true);
+    metrics.hold(full);
     full.setBounds(overlayArea);
     full.setVisible(true);
     {

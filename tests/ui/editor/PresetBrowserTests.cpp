@@ -13,6 +13,7 @@ struct BrowserFixture : testing::Test
 {
     BrowserFixture()
     {
+        metrics.hold(browser);
         browser.setBounds(overlayArea);
         browser.setDelegate(&delegate);
         delegate.browser = &browser;
@@ -301,6 +302,7 @@ TEST_F(BrowserFixture, ARefusedSaveAsKeepsTheDialogOpenAndSaysSo)
 TEST_F(BrowserFixture, SelectingAPresetFillsTheSaveAsDialogAndTheTags)
 {
     PresetBrowser tagged({ "warm", "wide", "dark" }, false);
+    metrics.hold(tagged);
     tagged.setBounds(overlayArea);
     tagged.setDelegate(&delegate);
     tagged.setPresets({ alpha, beta, gamma });
@@ -333,8 +335,9 @@ TEST(PresetBrowserLayout, ContentFollowsTheCategoriesAndThePackSwitch)
 {
     EditorMetrics metrics;
     PresetBrowser plain({}, false);
-    plain.setBounds(overlayArea);
     PresetBrowser full({ "warm", "wide", "dark", "bright", "clean" }, true);
+    metrics.hold(plain, full);
+    plain.setBounds(overlayArea);
     full.setBounds(overlayArea);
 
     // Without categories: no tags, the directory list reaches down to the buttons, the

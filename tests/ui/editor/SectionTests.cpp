@@ -11,10 +11,10 @@
 #include "ui/editor/PageSelectorDelegate.h"
 #include "ui/editor/ParameterGroup.h"
 #include "ui/editor/Section.h"
-#include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/LEDContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/Tolven.h"
+#include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 
@@ -38,12 +38,6 @@ UIParameter at(int index, float height = 1.0f, float gap = 0.0f, float widthInCo
 class SectionLayout : public testing::Test
 {
 protected:
-    SectionLayout()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-
     /** A probe per index, added to the section. */
     void addProbes(Section& section, std::initializer_list<int> indices)
     {
@@ -54,8 +48,9 @@ protected:
         }
     }
 
-    static float titleHeight() { return CommonLookAndFeel::getTitleFont().getHeight() * 1.1f; }
+    float titleHeight() const { return metrics.get().getTitleFont().getHeight() * 1.1f; }
 
+    UITest::ScopedMetrics metrics;
     std::map<int, std::unique_ptr<Probe>> probes;
 };
 
@@ -64,14 +59,15 @@ using Rect = juce::Rectangle<int>;
 
 TEST_F(SectionLayout, ControlsStandInTheSectionsOwnCoordinatesWhereverTheSectionIs)
 {
-    ASSERT_EQ(static_cast<int>(CommonLookAndFeel::getVerticalMargin()), 3);
-    ASSERT_EQ(static_cast<int>(CommonLookAndFeel::getHorizontalMargin()), 1);
+    ASSERT_EQ(static_cast<int>(metrics.get().getVerticalMargin()), 3);
+    ASSERT_EQ(static_cast<int>(metrics.get().getHorizontalMargin()), 1);
 
     // Two columns; the first entry spans both, the second column leaves room under it.
     Section section({ { { at(1, 1, 0, 2), at(2) }, 1 }, { { at(3, 1, 1) }, 1 } }, "", Tolven::blue, -1, -1, true,
                     true, true);
     addProbes(section, { 1, 2, 3 });
     juce::Component parent;
+    metrics.hold(parent);
     parent.setSize(600, 400);
     parent.addAndMakeVisible(section);
     section.setBounds(300, 40, 200, 150);
@@ -92,6 +88,7 @@ TEST_F(SectionLayout, TheTitleRowComesFirstAndShowsTheTitleInUpperCase)
 {
     Section titled({ { { at(1) }, 1 } }, "Chorus", Tolven::green, -1, -1, false, true, true);
     addProbes(titled, { 1 });
+    metrics.hold(titled);
     titled.setBounds(50, 0, 100, 200);
     EXPECT_EQ(titled.title, "CHORUS");
     EXPECT_EQ(titled.titleLabel->getText(), "CHORUS");
@@ -106,6 +103,7 @@ TEST_F(SectionLayout, TheTitleRowComesFirstAndShowsTheTitleInUpperCase)
 
     // A hidden title keeps its text as given and takes no row.
     Section hidden({}, "Chorus", Tolven::green, -1, -1, true, true, true);
+    metrics.hold(hidden);
     hidden.setBounds(0, 0, 100, 100);
     EXPECT_EQ(hidden.title, "Chorus");
     EXPECT_FALSE(hidden.titleLabel->isVisible());
@@ -118,6 +116,7 @@ TEST_F(SectionLayout, AColumnEntryWithoutControlLeavesItsPlaceEmpty)
     Section section({ { { at(1), at(9), at(2, 1, 0, 1, { 8 }) }, 1 } }, "Input", Tolven::green, -1, -1, false, true,
                     true);
     addProbes(section, { 1, 2 });
+    metrics.hold(section);
     section.addControl(5, nullptr);
     EXPECT_EQ(section.controls.count(5), 0u);
     EXPECT_NO_THROW(section.initControls());
@@ -141,6 +140,7 @@ TEST_F(SectionLayout, DegenerateColumnsPlaceNothingAndTinySectionsGiveNoNegative
         SCOPED_TRACE(i);
         Section section(layouts[i], "x", Tolven::blue, -1, -1, false, true, true);
         addProbes(section, { 1, 2 });
+        metrics.hold(section);
         section.setBounds(0, 0, 100, 100);
         EXPECT_TRUE(probes[1]->getBounds().isEmpty());
         EXPECT_TRUE(probes[2]->getBounds().isEmpty());
@@ -150,6 +150,7 @@ TEST_F(SectionLayout, DegenerateColumnsPlaceNothingAndTinySectionsGiveNoNegative
     // Smaller than its margins and title: every rectangle keeps a size of at least 0.
     Section tiny({ { { at(1), at(2) }, 1 } }, "x", Tolven::blue, -1, -1, false, true, true);
     addProbes(tiny, { 1, 2 });
+    metrics.hold(tiny);
     tiny.setBounds(0, 0, 4, 3);
     EXPECT_GE(tiny.contentArea.getWidth(), 0);
     EXPECT_GE(tiny.contentArea.getHeight(), 0);
@@ -192,6 +193,7 @@ TEST_F(SectionLayout, AStateParameterOutsideTheColumnsGetsThePowerSwitch)
     EXPECT_EQ(led.getMainColor(), Tolven::orange);
     EXPECT_EQ(probes[1]->getMainColor(), Tolven::orange);
 
+    metrics.hold(section);
     section.setBounds(0, 0, 200, 300);
     const int th = static_cast<int>(titleHeight());
     EXPECT_EQ(power.getBounds(), Rect(0, 1, th, th));
@@ -203,6 +205,7 @@ TEST_F(SectionLayout, AStateParameterOutsideTheColumnsGetsThePowerSwitch)
     LEDContainer led2(nullptr, "Led");
     untitled.addControl(7, &power2);
     untitled.addControl(8, &led2);
+    metrics.hold(untitled);
     untitled.setBounds(0, 0, 200, 300);
     EXPECT_TRUE(power2.getBounds().isEmpty());
     EXPECT_TRUE(led2.getBounds().isEmpty());
@@ -243,6 +246,7 @@ TEST_F(SectionLayout, LinkedControlsShareTheRectangleAndStartHidden)
     EXPECT_FALSE(probes[2]->isVisible());
     EXPECT_FALSE(probes[3]->isVisible());
     EXPECT_EQ(probes[3]->getMainColor(), Tolven::mauve);
+    metrics.hold(section);
     section.setBounds(0, 0, 100, 200);
     EXPECT_EQ(probes[2]->getBounds(), probes[1]->getBounds());
     EXPECT_EQ(probes[3]->getBounds(), probes[1]->getBounds());
@@ -265,6 +269,7 @@ TEST_F(SectionLayout, LinkedControlsShareTheRectangleAndStartHidden)
 TEST_F(SectionLayout, TheBackgroundFadesDownwardsInsideAOnePixelFrame)
 {
     Section section({}, "x", Tolven::blue, -1, -1, true, true, true);
+    metrics.hold(section);
     section.setBounds(0, 0, 60, 100);
     const auto image = UITest::paintToImage(section);
     EXPECT_EQ(image.getPixelAt(0, 50).getAlpha(), 0);
@@ -274,6 +279,7 @@ TEST_F(SectionLayout, TheBackgroundFadesDownwardsInsideAOnePixelFrame)
     EXPECT_GT(image.getPixelAt(30, 20).getAlpha(), image.getPixelAt(30, 80).getAlpha());
 
     Section bare({}, "x", Tolven::blue, -1, -1, true, false, true);
+    metrics.hold(bare);
     bare.setBounds(0, 0, 60, 100);
     EXPECT_EQ(UITest::paintToImage(bare).getPixelAt(30, 20).getAlpha(), 0);
 }

@@ -43,7 +43,11 @@ std::vector<UITest::Entry> table()
 
 struct ValueEditorFixture : testing::Test
 {
-    ValueEditorFixture() { overlay.setBounds(overlayArea); }
+    ValueEditorFixture()
+    {
+        metrics.hold(overlay);
+        overlay.setBounds(overlayArea);
+    }
 
     Parameter* parameter(Id id) { return static_cast<Parameter*>(processor.entry(id)); }
 

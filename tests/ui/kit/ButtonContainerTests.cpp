@@ -50,13 +50,14 @@ TEST(OnOffContainer, SmallSwitchIsCentredUnderTheTitle)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
     OnOffContainer equal(processor.parameter(UITest::Enabled), "Equal", { "=", "=" });
+    metrics.hold(equal);
     equal.setForceSmall(true);
     equal.setBounds(0, 0, 90, 120);
     EXPECT_EQ(equal.lookAndFeel.onText, "=");
     EXPECT_EQ(equal.lookAndFeel.offText, "=");
 
-    const float h = CommonLookAndFeel::getHorizontalMargin();
-    const float v = CommonLookAndFeel::getVerticalMargin();
+    const float h = metrics.get().getHorizontalMargin();
+    const float v = metrics.get().getVerticalMargin();
     const float title = equal.labelHeight;
     EXPECT_EQ(equal.button->getBounds(),
               juce::Rectangle<int>(static_cast<int>(h + 30.0f), static_cast<int>(v + (120.0f - title - 30.0f) * 0.5f + title),
@@ -115,6 +116,7 @@ TEST(RadioContainer, IconButtonsStackAndOnlyTheirValuesSelect)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
     RadioContainer radio(processor.parameter(UITest::Enabled), "Type", { "lowshelf", "hipass" });
+    metrics.hold(radio);
     radio.setIsWaveform(true);
     radio.setBounds(0, 0, 60, 100);
     ASSERT_EQ(radio.buttonsCount(), 2);
@@ -231,12 +233,13 @@ TEST(SimpleButtonContainer, ReportsClicksToItsDelegateOnly)
     };
     UITest::ScopedMetrics metrics;
     SimpleButtonContainer all(nullptr, "All");
+    metrics.hold(all);
     all.setBounds(0, 0, 60, 30);
     EXPECT_EQ(all.button->getButtonText(), "All") << "the title as given";
     EXPECT_EQ(all.title, "ALL");
     EXPECT_FALSE(all.titleLabel->isVisible());
     EXPECT_EQ(all.labelHeight, 0.0f);
-    EXPECT_EQ(all.button->getX(), static_cast<int>(CommonLookAndFeel::getHorizontalMargin()));
+    EXPECT_EQ(all.button->getX(), static_cast<int>(metrics.get().getHorizontalMargin()));
 
     all.button->triggerClick();
     UITest::pumpMessages(20); // without a delegate: nothing

@@ -49,14 +49,15 @@ TEST(OnOffGroup, ThreeTogglesInTwoColumnsAndTwoOfFourVisible)
     UITest::Processor processor(groupTable());
     OnOffGroupContainer group({ processor.parameter(0), processor.parameter(1), processor.parameter(2) }, "Group",
                               { "Sine" });
+    metrics.hold(group);
     group.setBounds(0, 0, 200, 150);
     ASSERT_EQ(group.toggles.size(), 3u);
     EXPECT_EQ(group.toggles[0]->lookAndFeel.onText, "Sine");
     EXPECT_EQ(group.toggles[0]->lookAndFeel.offText, "Sine");
     EXPECT_EQ(group.toggles[1]->lookAndFeel.onText, "ON");
 
-    const float hm = CommonLookAndFeel::getHorizontalMargin();
-    const float vm = CommonLookAndFeel::getVerticalMargin();
+    const float hm = metrics.get().getHorizontalMargin();
+    const float vm = metrics.get().getVerticalMargin();
     const float rowPitch = (150.0f - 2.0f * vm - group.labelHeight) / 2.0f;
     const float columnPitch = (200.0f - 2.0f * hm) / 2.0f;
     const auto cell = [&](int column, int row, int span) {
@@ -70,6 +71,7 @@ TEST(OnOffGroup, ThreeTogglesInTwoColumnsAndTwoOfFourVisible)
 
     OnOffGroupContainer four(
         { processor.parameter(0), processor.parameter(1), processor.parameter(2), processor.parameter(3) }, "Four");
+    metrics.hold(four);
     four.setBounds(0, 0, 200, 150);
     four.setVisibleButtonCount(2);
     const float oneRow = 150.0f - 2.0f * vm - four.labelHeight;
@@ -118,6 +120,7 @@ TEST(BitFlagsGroup, OneToggleABitClicksChangeOnlyTheirBitAndAllSetsOrClearsEvery
     EXPECT_EQ(group.toggles[2]->lookAndFeel.onText, "ON");
     group.setUseSelectAllButton();
     group.setUseSelectAllButton();
+    metrics.hold(group);
     group.setBounds(0, 0, 200, 150);
     group.attach(processor.treeState);
     group.update();

@@ -72,6 +72,7 @@ TEST(ButtonLook, ToggleIsOutlinedWhenOffAndFilledWhenOn)
     {
         SCOPED_TRACE(grey ? "grey" : "active");
         DrawnToggle toggle("=", 60, 30);
+        metrics.hold(toggle.button);
         toggle.look.isGrey = grey;
         const float alpha = grey ? 0.4f : 1.0f;
 
@@ -93,6 +94,7 @@ TEST(ButtonLook, IconModeDrawsTheNamedCurveOverTheBox)
     UITest::ScopedMetrics metrics(495.0f);
     // 60 x 40: X0 = 9, X1 = 51, Wi = 42; the low shelf runs at y 23, then at y 15.
     DrawnToggle lowshelf("lowshelf", 60, 40);
+    metrics.hold(lowshelf.button);
     lowshelf.look.isWaveform = true;
     for (bool on : { false, true })
     {
@@ -104,6 +106,7 @@ TEST(ButtonLook, IconModeDrawsTheNamedCurveOverTheBox)
     }
 
     DrawnToggle unnamed("xyz", 60, 40);
+    metrics.hold(unnamed.button);
     unnamed.look.isWaveform = true;
     const auto image = unnamed.paint(false);
     EXPECT_EQ(UITest::countPixels(image, { 3, 3, 54, 34 }, [](juce::Colour p) { return p.getAlpha() > 10; }), 0)
@@ -114,6 +117,7 @@ TEST(ButtonLook, PowerModeDrawsNoBoxAndDimsWhenOff)
 {
     UITest::ScopedMetrics metrics(495.0f);
     DrawnToggle power("", 40, 40);
+    metrics.hold(power.button);
     power.look.isStateButton = true;
     power.look.isWaveform = true;
     for (bool on : { false, true })

@@ -18,12 +18,13 @@ namespace
 /** A knob, a slider, a switch and a radio group side by side, bound to the test processor. */
 struct Panel : juce::Component
 {
-    explicit Panel(UITest::Processor& processor)
+    Panel(UITest::Processor& processor, UITest::ScopedMetrics& metrics)
         : knob(processor.parameter(UITest::Mix), "Mix"),
           slider(processor.parameter(UITest::Gain), "Gain"),
           toggle(processor.parameter(UITest::Enabled), "On"),
           radio(processor.parameter(UITest::Voices), "Voices", { "1", "2", "3", "4" })
     {
+        metrics.hold(*this);
         for (UIContainer* control : controls())
         {
             addAndMakeVisible(control);

@@ -13,12 +13,13 @@ namespace
 {
 struct Panel : juce::Component
 {
-    explicit Panel(UITest::Processor& processor)
+    Panel(UITest::Processor& processor, UITest::ScopedMetrics& metrics)
         : knob(processor.parameter(UITest::Mix), "Mix"),
           slider(processor.parameter(UITest::Gain), "Gain"),
           toggle(processor.parameter(UITest::Enabled), "On"),
           radio(processor.parameter(UITest::Enabled), "Filter", { "lowshelf", "hipass" })
     {
+        metrics.hold(*this);
         radio.setIsWaveform(true);
         for (UIContainer* control : std::initializer_list<UIContainer*> { &knob, &slider, &toggle, &radio })
         {
@@ -48,7 +49,7 @@ TEST(ControlPanel, EachControlDrawsInItsPlace)
     UITest::Processor processor;
     processor.setPlain(UITest::Gain, 12.0f);
     processor.host(UITest::Enabled)->setValueNotifyingHost(1.0f);
-    Panel panel(processor);
+    Panel panel(processor, metrics);
     panel.toggle.update();
     panel.radio.update();
 

@@ -21,6 +21,7 @@ struct Bar
 {
     Bar() : slider(processor.parameter(0), processor.parameter(1), "Band")
     {
+        metrics.hold(slider);
         slider.setBounds(0, 0, 220, 80);
         slider.attach(processor.treeState);
     }
@@ -172,6 +173,7 @@ TEST(DoubleSlider, AnUnattachedBarPaintsAndTakesPressesWithoutWriting)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(bandTable());
     DoubleSliderContainer slider(processor.parameter(0), processor.parameter(1), "Band");
+    metrics.hold(slider);
     slider.setBounds(0, 0, 200, 60);
     juce::ignoreUnused(UITest::paintToImage(slider));
     slider.view->mouseDown(UITest::mouseAt(*slider.view, 50.0f, 10.0f, UITest::leftButton()));
@@ -179,6 +181,7 @@ TEST(DoubleSlider, AnUnattachedBarPaintsAndTakesPressesWithoutWriting)
     EXPECT_EQ(processor.plain(0), 20.0f);
 
     DoubleSliderContainer none(nullptr, nullptr, "None");
+    metrics.hold(none);
     none.attach(processor.treeState);
     none.setBounds(0, 0, 200, 60);
     none.view->mouseDown(UITest::mouseAt(*none.view, 50.0f, 10.0f, UITest::leftButton()));

@@ -37,6 +37,7 @@ TEST(DropdownList, ValuesSelectTheRoundedItemAndOutOfRangeShowsNothing)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(choiceTable());
     DropdownListContainer list(processor.entry(0), "Shape", { "Sine", "Square", "Saw", "Noise" });
+    metrics.hold(list);
     list.attach(processor.treeState);
     const struct
     {
@@ -61,6 +62,7 @@ TEST(DropdownList, ItemsStartAtTheParameterMinimumForArrowsAndPopup)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(choiceTable());
     DropdownListContainer list(processor.entry(1), "Voices", { "ignored" });
+    metrics.hold(list);
     list.attach(processor.treeState);
     list.update();
     EXPECT_EQ(list.titles, juce::StringArray({ "1 voice", "2 voices", "3 voices", "4 voices" }));
@@ -88,6 +90,7 @@ TEST(DropdownList, ReChoosingTheCurrentItemOrRebuildingTheItemsWritesNothing)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(choiceTable());
     DropdownListContainer list(processor.entry(0), "Shape", { "Sine", "Square", "Saw" });
+    metrics.hold(list);
     list.attach(processor.treeState);
     choose(list, 3);
     EXPECT_EQ(processor.plain(0), 2.0f);
@@ -165,12 +168,13 @@ TEST(DropdownList, GreyTintsTextArrowsAndPopupAndArrowsCanGo)
     EXPECT_EQ(list.label->findColour(juce::Label::textColourId), Tolven::orange.withAlpha(0.4f));
     EXPECT_EQ(list.nextButton->colour, Tolven::orange.withAlpha(0.4f));
 
+    metrics.hold(list);
     list.setBounds(0, 0, 200, 60);
     list.setIndex(1);
     list.update();
     UITest::saveScreenshot(UITest::paintToImage(list), "dropdown");
     EXPECT_GT(list.previousButton->getWidth(), 0);
-    const float lw2 = 2.0f * CommonLookAndFeel::getLineWidth();
+    const float lw2 = 2.0f * metrics.get().getLineWidth();
     list.useArrows(false);
     EXPECT_FALSE(list.nextButton->isVisible());
     EXPECT_EQ(list.label->getWidth(), static_cast<int>(200.0f - 2.0f * lw2));
@@ -190,6 +194,7 @@ TEST(DropdownList, PicturesOutOfRangeShowNothing)
     list.initWithImages({ picture, picture });
     EXPECT_TRUE(list.comboLookAndFeel.imageMode);
     EXPECT_EQ(list.comboBox->getNumItems(), 2);
+    metrics.hold(list);
     list.setBounds(0, 0, 100, 60);
     for (int i : { -1, 1, 5 })
     {

@@ -22,12 +22,13 @@ using namespace UITest::Groups;
 
 struct Panel : juce::Component
 {
-    explicit Panel(UITest::Processor& processor)
+    Panel(UITest::Processor& processor, UITest::ScopedMetrics& metrics)
         : bits(processor.parameter(Mask), "Bits"),
           list(processor.entry(Shape), "Shape", { "Sine", "Square", "Saw", "Noise", "Pulse", "Ramp" }),
           band(processor.parameter(Low), processor.parameter(High), "Band"),
           face({ processor.parameter(Amount) }, "Face")
     {
+        metrics.hold(*this);
         bits.setUseSelectAllButton();
         table["One"] = { &amountRow };
         face.setConfigurations(&table);
@@ -125,7 +126,7 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
     ASSERT_TRUE(p.list.comboBox->isPopupActive());
 
     // The popup is a window of its own; the keys move from the current item to the next.
-    juce::Component* popup = UITest::otherDesktopWindow(*panel);
+    juce::Component* popup = UITest::otherDesktopWindow(metrics);
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->getHeight(), 0);
     UITest::saveScreenshot(popup->createComponentSnapshot(popup->getLocalBounds()), "dropdown-popup");
@@ -141,17 +142,20 @@ TEST_F(KitWindow, TheDropdownOpensItsPopupAndItsChoiceIsOneUndoStep)
 TEST(KitWindowPopup, FortyOneItemsOpenInThreeColumns)
 {
     UITest::ScopedMetrics metrics { 495.0f };
-    const auto popupSize = [](int items) {
+    const auto popupSize = [&metrics](int items) {
         std::vector<std::string> names;
         for (int i = 0; i < items; ++i)
             names.push_back("Item" + std::to_string(i));
         DropdownListContainer list(nullptr, "List", names);
+        metrics.hold(list);
+        list.setVisible(true);
         list.setBounds(0, 0, 120, 60);
-        UITest::DesktopWindow window(list);
+        metrics.setSize(120, 60);
+        UITest::DesktopWindow window(metrics);
         list.comboBox->showPopup();
         UITest::pumpMessages(40);
         juce::Rectangle<int> size;
-        if (auto* popup = UITest::otherDesktopWindow(list))
+        if (auto* popup = UITest::otherDesktopWindow(metrics))
             size = popup->getLocalBounds();
         UITest::saveScreenshot(UITest::paintToImage(list), "dropdown-" + juce::String(items));
         juce::PopupMenu::dismissAllActiveMenus();

@@ -55,6 +55,7 @@ TEST(PeakMeter, DrawsTheBarFromTheKernelBuffer)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor(meterTable());
     PeakMeterContainer meter(processor.display(0), "Level");
+    metrics.hold(meter);
     meter.setMainColor(Tolven::orange);
     meter.attach(processor.treeState);
     meter.setUseMargins(false, false);
@@ -102,6 +103,7 @@ TEST(PeakMeter, WithoutABufferOrWithTooFewFloatsDrawsOnlyTheBackground)
     for (ParameterUI* source : { static_cast<ParameterUI*>(nullptr), processor.display(2), processor.display(1) })
     {
         PeakMeterContainer meter(source, "Level");
+        metrics.hold(meter);
         meter.setMainColor(Tolven::orange);
         meter.setIsStereo(true);
         meter.attach(processor.treeState);

@@ -72,6 +72,7 @@ struct Fixture
     {
         control.setConfigurations(&configurations.table);
         control.attach(processor.treeState);
+        metrics.hold(control);
         control.setBounds(0, 0, 100, 200);
     }
 

@@ -7,23 +7,10 @@
 #include "ui/kit/FontData.h"
 #include "ui/kit/IconPath.h"
 #include "ui/kit/Tolven.h"
-
-namespace
-{
-/** Restores the process-wide metrics after a test changes them. */
-struct MetricsGuard
-{
-    ~MetricsGuard()
-    {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
-    }
-};
-} // namespace
+#include "ui/support/ControlTestSupport.h"
 
 TEST(SharedLook, MetricsFollowTheWindowHeight)
 {
-    MetricsGuard guard;
     struct Case
     {
         float initial, current;
@@ -40,19 +27,58 @@ TEST(SharedLook, MetricsFollowTheWindowHeight)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.initial << " -> " << c.current);
-        CommonLookAndFeel::initValues(c.initial, c.keyboard, c.pageSelector);
-        CommonLookAndFeel::setCurrentWindowHeight(c.current);
-        EXPECT_NEAR(CommonLookAndFeel::initialPluginRatio, c.ratio, 1e-5);
-        EXPECT_NEAR(CommonLookAndFeel::getLineWidth(), c.lineWidth, 1e-4);
-        EXPECT_NEAR(CommonLookAndFeel::getRectLineWidth(), 0.5f * c.lineWidth, 1e-4);
-        EXPECT_NEAR(CommonLookAndFeel::getHorizontalMargin(), c.margin, 1e-4);
-        EXPECT_NEAR(CommonLookAndFeel::getVerticalMargin(), 2.0f * c.margin, 1e-4);
-        EXPECT_NEAR(CommonLookAndFeel::getValueFont().getHeight(), c.valueFont, 1e-3);
-        EXPECT_NEAR(CommonLookAndFeel::getTitleFont().getHeight(), 1.5f * c.valueFont, 1e-3);
-        EXPECT_NEAR(CommonLookAndFeel::getHeaderHeight(), c.header, 1e-3);
-        EXPECT_NEAR(CommonLookAndFeel::getPageSelectorHeight(), c.pageSelectorHeight, 1e-3);
-        EXPECT_NEAR(CommonLookAndFeel::getKeyboardHeight(), c.keyboardHeight, 1e-3);
+        LayoutMetrics metrics;
+        metrics.initValues(c.initial, c.keyboard, c.pageSelector);
+        metrics.setCurrentWindowHeight(c.current);
+        EXPECT_NEAR(metrics.initialPluginRatio, c.ratio, 1e-5);
+        EXPECT_NEAR(metrics.getLineWidth(), c.lineWidth, 1e-4);
+        EXPECT_NEAR(metrics.getRectLineWidth(), 0.5f * c.lineWidth, 1e-4);
+        EXPECT_NEAR(metrics.getHorizontalMargin(), c.margin, 1e-4);
+        EXPECT_NEAR(metrics.getVerticalMargin(), 2.0f * c.margin, 1e-4);
+        EXPECT_NEAR(metrics.getValueFont().getHeight(), c.valueFont, 1e-3);
+        EXPECT_NEAR(metrics.getTitleFont().getHeight(), 1.5f * c.valueFont, 1e-3);
+        EXPECT_NEAR(metrics.getHeaderHeight(), c.header, 1e-3);
+        EXPECT_NEAR(metrics.getPageSelectorHeight(), c.pageSelectorHeight, 1e-3);
+        EXPECT_NEAR(metrics.getKeyboardHeight(), c.keyboardHeight, 1e-3);
     }
+}
+
+TEST(SharedLook, AComponentReadsTheMetricsOfTheEditorItLiesIn)
+{
+    // Two editors of different heights, and a component deep inside each.
+    UITest::ScopedMetrics small(330.0f);
+    UITest::ScopedMetrics large(495.0f);
+    juce::Component section;
+    juce::Component control;
+    small.hold(section);
+    section.addChildComponent(control);
+
+    EXPECT_EQ(CommonLookAndFeel::getLineWidth(control), small.get().getLineWidth());
+    EXPECT_EQ(CommonLookAndFeel::getValueFont(control).getHeight(), small.get().getValueFont().getHeight());
+    EXPECT_EQ(&CommonLookAndFeel::getMetrics(small), &small.get()) << "the editor reads its own";
+
+    // Moved into the other editor, it follows that one; the first keeps its own.
+    large.hold(section);
+    EXPECT_NEAR(CommonLookAndFeel::getLineWidth(control), 1.86198f, 1e-4);
+    EXPECT_NEAR(CommonLookAndFeel::getHorizontalMargin(control), 2.73090f, 1e-4);
+    EXPECT_NEAR(CommonLookAndFeel::getLineWidth(small), 1.24132f, 1e-4);
+
+    // An editor inside another (a nested owner) serves what lies in it.
+    UITest::ScopedMetrics inner(360.0f);
+    large.hold(inner);
+    inner.hold(section);
+    EXPECT_EQ(&CommonLookAndFeel::getMetrics(control), &inner.get());
+
+    // Outside any editor: every value 1, ratio 1; lines and margins at their minimum.
+    juce::Component alone;
+    const auto& defaults = CommonLookAndFeel::getMetrics(alone);
+    EXPECT_EQ(&defaults, &LayoutMetrics::defaults());
+    EXPECT_EQ(defaults.getCurrentRatio(), 1.0f);
+    EXPECT_EQ(CommonLookAndFeel::getLineWidth(alone), 1.0f);
+    EXPECT_EQ(CommonLookAndFeel::getRectLineWidth(alone), 0.5f);
+    EXPECT_EQ(CommonLookAndFeel::getVerticalMargin(alone), 2.0f);
+    EXPECT_EQ(CommonLookAndFeel::getValueFont(alone).getHeight(), 1.0f);
+    EXPECT_EQ(CommonLookAndFeel::getTitleFont(alone).getHeight(), 1.5f);
 }
 
 TEST(SharedLook, FontGettersGiveTheEmbeddedOswaldFaces)

@@ -48,16 +48,18 @@ TEST(SliderContainer, LayoutUnderTheTitleRow)
     // A linear slider with forceAdapt, 80 wide: (int)(80 - 2 x 1.82) = 76, then
     // (int)(76 - title 19.86 + 6) = 62 wide, at (80 - 62) / 2 = 9.
     SliderContainer slider(mix, "Mix");
+    metrics.hold(slider);
     slider.setForceAdapt(true);
     slider.setBounds(0, 0, 80, 200);
     const float title = slider.labelHeight;
-    const float margin = CommonLookAndFeel::getVerticalMargin();
+    const float margin = metrics.get().getVerticalMargin();
     EXPECT_EQ(slider.slider->getBounds(),
               juce::Rectangle<int>(9, static_cast<int>(title + margin), 62,
                                    static_cast<int>(static_cast<float>(static_cast<int>(200.0f - 2.0f * margin)) - title)));
 
     // Knobs ignore the margins.
     KnobContainer knob(mix, "Mix");
+    metrics.hold(knob);
     knob.setBounds(0, 0, 100, 120);
     EXPECT_EQ(knob.slider->getBounds(),
               juce::Rectangle<int>(0, static_cast<int>(knob.labelHeight), 100,
@@ -105,6 +107,7 @@ TEST(SliderContainer, ReversedSliderShowsItsMinimumAtTheTop)
     UITest::ScopedMetrics metrics;
     UITest::Processor processor;
     SliderContainer slider(processor.parameter(UITest::Mix), "Mix", true);
+    metrics.hold(slider);
     slider.setBounds(0, 0, 60, 200);
     slider.attach(processor.treeState);
     auto* host = processor.host(UITest::Mix);
@@ -158,6 +161,7 @@ TEST(SliderContainer, ActivityDotLightsAtAnEventAndDims)
     UITest::Processor processor(liveTable());
     float* pulse = processor.testKernel().feedback(1);
     KnobContainer knob(processor.parameter(2), processor.display(1), "Mix");
+    metrics.hold(knob);
     knob.setBounds(0, 0, 80, 100);
     knob.attach(processor.treeState);
     ASSERT_EQ(knob.activityValue, pulse);
@@ -165,7 +169,7 @@ TEST(SliderContainer, ActivityDotLightsAtAnEventAndDims)
 
     const auto sliderBounds = knob.slider->getBounds();
     const float r = static_cast<float>(std::min(sliderBounds.getHeight() / 2, sliderBounds.getWidth() / 2))
-                    - CommonLookAndFeel::getVerticalMargin();
+                    - metrics.get().getVerticalMargin();
     const juce::Point<int> dot(juce::roundToInt(sliderBounds.getX() + sliderBounds.getWidth() / 2 + 0.88f * r),
                                juce::roundToInt(sliderBounds.getY() + sliderBounds.getHeight() / 2 - 0.88f * r));
     auto dotAlpha = [&] { return UITest::snapshot(knob).getPixelAt(dot.x, dot.y).getAlpha(); };

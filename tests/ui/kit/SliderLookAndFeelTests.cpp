@@ -80,7 +80,7 @@ TEST(SliderLook, KnobDotAndGapPointAtTheValue)
 {
     UITest::ScopedMetrics metrics;
     // 100 x 100: centre (50, 50), ring radius 50 - vertical margin.
-    const float r = 50.0f - CommonLookAndFeel::getVerticalMargin();
+    const float r = 50.0f - metrics.get().getVerticalMargin();
     const float dotDistance = r - 1.5f * 0.18f * r;
     struct Case
     {
@@ -91,6 +91,7 @@ TEST(SliderLook, KnobDotAndGapPointAtTheValue)
     {
         SCOPED_TRACE(c.value);
         DrawnSlider knob(juce::Slider::RotaryHorizontalVerticalDrag, 100, 100);
+        metrics.hold(knob.slider);
         knob.slider.setValue(c.value);
         const auto image = knob.paint();
 
@@ -112,7 +113,7 @@ TEST(SliderLook, KnobDotAndGapPointAtTheValue)
 TEST(SliderLook, ModulationArcRunsFromTheValueToTheModulatedValue)
 {
     UITest::ScopedMetrics metrics;
-    const float modulationRadius = 50.0f - 0.4f * CommonLookAndFeel::getVerticalMargin();
+    const float modulationRadius = 50.0f - 0.4f * metrics.get().getVerticalMargin();
     // Value 0.5 points straight up; one unit of the slider's length is 1.6 pi of arc.
     const auto darkBlue = Tolven::blue.darker(1.0f);
     auto arcPixels = [&](const juce::Image& image, float from, float to)
@@ -127,6 +128,7 @@ TEST(SliderLook, ModulationArcRunsFromTheValueToTheModulatedValue)
     };
 
     DrawnSlider knob(juce::Slider::RotaryHorizontalVerticalDrag, 100, 100);
+    metrics.hold(knob.slider);
     knob.slider.setValue(0.5);
     knob.look.setModulatedValue(0.2f, true);
     auto image = knob.paint();
@@ -142,7 +144,7 @@ TEST(SliderLook, ModulationArcRunsFromTheValueToTheModulatedValue)
     knob.look.isGrey = true;
     image = knob.paint();
     EXPECT_EQ(arcPixels(image, -0.48f * pi, 0.0f), 0);
-    const float r = 50.0f - CommonLookAndFeel::getVerticalMargin();
+    const float r = 50.0f - metrics.get().getVerticalMargin();
     const auto ring = atAngle(50.0f, 50.0f, r, pi); // the pointer is up: the bottom is drawn
     EXPECT_NEAR(image.getPixelAt(ring.x, ring.y).getAlpha(), 0.4f * 255.0f, 30.0f);
 
@@ -157,6 +159,7 @@ TEST(SliderLook, PathsAreRebuiltOnlyWhenValueOrBoundsChange)
 {
     UITest::ScopedMetrics metrics;
     DrawnSlider knob(juce::Slider::RotaryHorizontalVerticalDrag, 80, 80);
+    metrics.hold(knob.slider);
     knob.slider.setValue(0.1); // not exact in float
     knob.paint();
     ASSERT_FALSE(knob.look.valuePath.isEmpty());
@@ -181,6 +184,7 @@ TEST(SliderLook, CentredBarHasAThumbAndNoText)
 {
     UITest::ScopedMetrics metrics;
     DrawnSlider bar(juce::Slider::LinearHorizontal, 120, 30, -1.0, 1.0);
+    metrics.hold(bar.slider);
     bar.look.centred = true;
     bar.look.valueText = "TEXT";
     bar.slider.setValue(0.0);
@@ -195,8 +199,9 @@ TEST(SliderLook, CentredBarHasAThumbAndNoText)
 TEST(SliderLook, VerticalValueTextSitsAboveTheBarUnlessTheBarNearlyFillsIt)
 {
     UITest::ScopedMetrics metrics;
-    const float fontHeight = CommonLookAndFeel::getValueFont().getHeight();
+    const float fontHeight = metrics.get().getValueFont().getHeight();
     DrawnSlider bar(juce::Slider::LinearVertical, 40, 200, 0.0, 100.0);
+    metrics.hold(bar.slider);
     bar.look.valueText = "88";
     auto whiteIn = [](const juce::Image& image, int top, int bottom)
     { return UITest::countPixels(image, { 4, top, 32, bottom - top }, UITest::isWhitish); };
@@ -275,6 +280,7 @@ TEST(SliderLook, WaveformPictureCrossFadesAlongItsOscillators)
     {
         SCOPED_TRACE(testing::Message() << c.name << " at " << c.value);
         DrawnSlider knob(juce::Slider::RotaryHorizontalVerticalDrag, 100, 100);
+        metrics.hold(knob.slider);
         knob.look.drawPicture = true;
         knob.look.pictureName = c.name;
         knob.slider.setValue(c.value);
@@ -289,6 +295,7 @@ TEST(SliderLook, WaveformPictureCrossFadesAlongItsOscillators)
     }
 
     DrawnSlider unnamed(juce::Slider::RotaryHorizontalVerticalDrag, 100, 100);
+    metrics.hold(unnamed.slider);
     unnamed.look.drawPicture = true;
     unnamed.look.pictureName = "nothing";
     unnamed.paint();

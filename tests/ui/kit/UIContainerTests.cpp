@@ -130,13 +130,14 @@ TEST(UIContainer, TitleRowMarginsAndGreyState)
     UITest::ScopedMetrics metrics;
     PlainContainer container("depth");
     EXPECT_EQ(container.title, "DEPTH");
+    metrics.hold(container);
     container.setBounds(0, 0, 100, 120);
-    EXPECT_NEAR(container.labelHeight, 1.2f * CommonLookAndFeel::getValueFont().getHeight(), 1e-4);
+    EXPECT_NEAR(container.labelHeight, 1.2f * metrics.get().getValueFont().getHeight(), 1e-4);
     EXPECT_EQ(container.titleLabel->getHeight(), static_cast<int>(container.labelHeight));
 
     container.setUseMargins(false, true);
     EXPECT_EQ(container.getLeftMargin(), 0.0f);
-    EXPECT_NEAR(container.getTopMargin(), 2.0f * CommonLookAndFeel::getHorizontalMargin(), 1e-5);
+    EXPECT_NEAR(container.getTopMargin(), 2.0f * metrics.get().getHorizontalMargin(), 1e-5);
     container.setUseMargins(true, false, false, true);
     EXPECT_GT(container.getLeftMargin(), 0.0f);
     EXPECT_EQ(container.getRightMargin(), 0.0f);
@@ -159,6 +160,7 @@ TEST(UIContainer, ConnectorLinesAreDrawnAtTheContentMiddle)
 {
     UITest::ScopedMetrics metrics;
     PlainContainer container("x");
+    metrics.hold(container);
     container.setBounds(0, 0, 60, 80);
     container.setDisplayTitle(false);
     container.connectorLines = { true, false };

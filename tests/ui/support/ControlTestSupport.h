@@ -10,24 +10,37 @@
 #include <vector>
 
 #include "ui/kit/CommonLookAndFeel.h"
+#include "ui/kit/LayoutMetricsOwner.h"
 #include "ui/kit/UIContainerDelegate.h"
 
 namespace UITest
 {
-/** Sets the process-wide metrics for an editor of the given height (no keyboard, no page
-    selector) and puts the usual 330 back when the test ends. */
-struct ScopedMetrics
+/** A stand-in for the editor window: owns the metrics of an editor of the given height (no
+    keyboard, no page selector) and lends them to the components held in it, as the editor
+    does to everything inside it. A component outside has the defaults (every value 1). */
+struct ScopedMetrics : juce::Component, LayoutMetricsOwner
 {
     explicit ScopedMetrics(float height = 330.0f)
     {
-        CommonLookAndFeel::initValues(height, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(height);
+        metrics.initValues(height, false, false);
+        metrics.setCurrentWindowHeight(height);
     }
-    ~ScopedMetrics()
+
+    const LayoutMetrics& getLayoutMetrics() const override { return metrics; }
+    const LayoutMetrics& get() const { return metrics; }
+    /** As the editor does before it lays out at a new size. */
+    void setCurrentWindowHeight(float height) { metrics.setCurrentWindowHeight(height); }
+
+    /** Places each component inside, keeping its bounds and visibility (painting, snapshots
+        and built mouse events reach it as before). */
+    template <typename... Components>
+    void hold(Components&... components)
     {
-        CommonLookAndFeel::initValues(330.0f, false, false);
-        CommonLookAndFeel::setCurrentWindowHeight(330.0f);
+        (addChildComponent(components), ...);
     }
+
+private:
+    LayoutMetrics metrics;
 };
 
 /** The component and its children painted into an ARGB image of its size. */

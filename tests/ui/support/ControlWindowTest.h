@@ -16,8 +16,10 @@
 namespace UITest
 {
 /**
-    Panel: a juce::Component built from a Processor&, with a RecordingDelegate member `delegate`
-    that its controls report to, and `tick()`, the editor's tick over its controls.
+    Panel: a juce::Component built from a Processor& and the ScopedMetrics that stands in for the
+    editor (it holds itself there before it lays out its controls), with a RecordingDelegate
+    member `delegate` that its controls report to, and `tick()`, the editor's tick over its
+    controls. The metrics' component, holding the panel at its origin, is the window.
 */
 template <typename Panel>
 class ControlWindowTest : public ::testing::Test
@@ -34,9 +36,11 @@ protected:
 
     void SetUp() override
     {
-        panel = std::make_unique<Panel>(processor);
-        window = std::make_unique<DesktopWindow>(*panel);
-        mouse = std::make_unique<PeerMouse>(*panel);
+        panel = std::make_unique<Panel>(processor, metrics);
+        panel->setVisible(true);
+        metrics.setSize(panel->getRight(), panel->getBottom());
+        window = std::make_unique<DesktopWindow>(metrics);
+        mouse = std::make_unique<PeerMouse>(metrics);
         for (unsigned long id : watchedIds)
             watches.push_back(std::make_unique<ParameterWatch>(*processor.host(id)));
     }

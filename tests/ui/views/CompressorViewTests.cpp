@@ -43,6 +43,7 @@ protected:
         auto view = std::make_unique<CompressorViewContainer>(processor.display(live), parameter(Threshold),
                                                               parameter(Ratio), "Comp");
         view->attach(processor.treeState);
+        metrics.hold(*view);
         view->setBounds(0, 0, 300, 200);
         return view;
     }
@@ -52,6 +53,7 @@ protected:
         auto view = std::make_unique<DoubleCompressorViewContainer>(processor.display(live),
                                                                     parameter(Upper), parameter(Lower), "Twin");
         view->attach(processor.treeState);
+        metrics.hold(*view);
         view->setBounds(0, 0, 300, 200);
         view->update();
         return view;
@@ -261,6 +263,7 @@ protected:
         }
         auto view = std::make_unique<MultibandCompressorContainer>(processor.display(live), related, "Bands");
         view->attach(processor.treeState);
+        metrics.hold(*view);
         view->setBounds(0, 0, 300, 240);
         view->update();
         return view;

@@ -76,6 +76,7 @@ TEST_F(CurveEditors, TheSigmoidReadFromThePath)
 TEST_F(CurveEditors, DiagonalDragAndDoubleClickWriteTheCurve)
 {
     SimpleCurveContainer curve(parameter(Curve), "Curve", display(Dots), parameter(Polarity));
+    metrics.hold(curve);
     curve.setBounds(0, 0, 140, 160);
     curve.attach(processor.treeState);
     auto& view = *curve.view;
@@ -128,6 +129,7 @@ TEST_F(CurveEditors, DotsAreReadNoFurtherThanTheBufferOrSixteen)
 TEST_F(CurveEditors, APolarityGivenFromOutsideStays)
 {
     SimpleCurveContainer curve(parameter(Curve), "Curve", nullptr, parameter(Polarity));
+    metrics.hold(curve);
     curve.setBounds(0, 0, 140, 160);
     curve.attach(processor.treeState);
     ASSERT_NE(curve.polaritySwitch, nullptr);
@@ -155,6 +157,7 @@ TEST_F(CurveEditors, EnvelopeOutlineFollowsTheFirstFourSliders)
     ADSRContainer envelope(parameter(Attack), { parameter(Decay), parameter(Sustain), parameter(Release),
                                                 parameter(VelocityAmount) },
                            "Envelope");
+    metrics.hold(envelope);
     envelope.setBounds(0, 0, 250, 150);
     envelope.attach(processor.treeState);
     envelope.resized();

@@ -31,6 +31,7 @@ protected:
     void set(unsigned long id, float plainValue) { processor.setPlain(id, plainValue); }
     void attach(DoubleFilterContainer& container)
     {
+        metrics.hold(container);
         container.setBounds(0, 0, 240, 140);
         container.attach(processor.treeState);
         container.view->setBounds(0, 0, 220, 100);

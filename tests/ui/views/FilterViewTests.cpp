@@ -64,6 +64,7 @@ protected:
     std::unique_ptr<FilterContainer> makePad(unsigned long x, unsigned long y)
     {
         auto pad = std::make_unique<FilterContainer>(parameter(x), parameter(y), "Filter");
+        metrics.hold(*pad);
         pad->setBounds(0, 0, 170, 180);
         pad->attach(processor.treeState);
         return pad;

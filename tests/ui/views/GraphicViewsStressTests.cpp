@@ -31,6 +31,7 @@ TEST(GraphicViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
     for (auto* control : controls)
     {
         control->attach(processor.treeState);
+        f.metrics.hold(*control);
         control->setBounds(0, 0, 320, 160);
     }
 

@@ -25,6 +25,7 @@ protected:
     ModulationDisplay()
     {
         container.setUseMargins(false, false);
+        metrics.hold(container);
         container.setBounds(0, 0, 350, 100);
         display.setFrameStep([this] { return step; });
     }
@@ -242,7 +243,7 @@ TEST_F(ModulationDisplay, SettersFromAnyThreadAndTheContainersTick)
     EXPECT_TRUE(display.equalDepth.load());
     EXPECT_EQ(display.feedback.load(), 0.7f);
     EXPECT_EQ(display.rate.load(), 3.0f);
-    EXPECT_NEAR(display.strokeWidth(), 1.7f * CommonLookAndFeel::getLineWidth(), 1e-6f);
+    EXPECT_NEAR(display.strokeWidth(), 1.7f * metrics.get().getLineWidth(), 1e-6f);
 
     // A new delay time marks the container once; the same value does not.
     EXPECT_TRUE(container.dirty.load());

@@ -42,6 +42,7 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
     for (unsigned long id = 0; id < 8; ++id)
         playback.push_back(processor.parameter(id));
     SampleViewContainer sample(nullptr, playback, "Sample");
+    metrics.hold(sample);
     sample.setBounds(0, 0, 300, 120);
     sample.attach(processor.treeState);
     std::vector<float> channel(2000, 0.25f);
@@ -49,9 +50,11 @@ TEST(PeripheryViewsStress, AutomationAndLiveValuesWhileTheEditorTicks)
     sample.updateSampleBuf(channels, 1, 2000);
 
     FireflyViewContainer firefly(processor.display(8), "Firefly");
+    metrics.hold(firefly);
     firefly.setBounds(0, 0, 200, 100);
     firefly.attach(processor.treeState);
     WavetableViewContainer wavetable(processor.parameter(9), processor.parameter(10), "Table");
+    metrics.hold(wavetable);
     wavetable.setBounds(0, 0, 200, 150);
     wavetable.attach(processor.treeState);
     std::vector<float> table(400 * 4, 0.5f);

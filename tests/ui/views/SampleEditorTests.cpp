@@ -160,6 +160,7 @@ protected:
         {
             result->view->pointer = &pointer;
             result->attach(processor.treeState);
+            metrics.hold(*result);
             result->setBounds(0, 0, 400, 200);
         }
         return result;
@@ -343,6 +344,7 @@ TEST(Waveform, ChannelCountsOfZeroAndMoreThanTwo)
     std::vector<float> a(1000, 0.5f), b(1000, -0.5f), c(1000, 0.0f);
     float* channels[3] = { a.data(), b.data(), c.data() };
     SampleWindow window(nullptr);
+    metrics.hold(window);
     window.setSize(400, 200);
     window.updateReadHeads({ { 0.5f, 1.0f } }, { { 1, 0.25f, 0.0f, 1.0f }, { 0, 0.75f, 0.0f, 1.0f } });
     for (unsigned int count : { 0u, 1u, 2u, 3u })

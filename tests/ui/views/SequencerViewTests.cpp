@@ -27,6 +27,7 @@ protected:
         auto related = parameters(Level0 + 1, withCurves ? 31 : 15);
         auto sequencer = std::make_unique<CurveSequencerContainer>(parameter(Level0), related, "Sequencer");
         sequencer->attach(processor.treeState);
+        metrics.hold(*sequencer);
         sequencer->setBounds(0, 0, 420, 220);
         sequencer->update();
         return sequencer;
@@ -312,6 +313,7 @@ protected:
         auto sequencer = std::make_unique<StepSequencerContainer>(parameter(Step0), parameters(Step0 + 1, 7), "Steps");
         sequencer->setSequencerLength(8);
         sequencer->attach(processor.treeState);
+        metrics.hold(*sequencer);
         sequencer->setBounds(0, 0, 400, 160);
         return sequencer;
     }

@@ -55,6 +55,8 @@ protected:
         auto* typed = dynamic_cast<T*>(control);
         if (typed == nullptr)
             delete control;
+        else
+            metrics.hold(*typed);
         return std::unique_ptr<T>(typed);
     }
 

@@ -30,10 +30,12 @@ TEST(ViewsStress, AutomationOnAnotherThreadWhileTheEditorTicksAndPaints)
         { "InputFilterResonance", t.bipolarDecibels, -3.0f, 1 },
     });
     FilterContainer pad(processor.parameter(0), processor.parameter(1), "Filter");
+    metrics.hold(pad);
     pad.setBounds(0, 0, 170, 180);
     pad.attach(processor.treeState);
     ParameterUI entry(2, "Oscilloscope", 2);
     MultiOscilloscopeContainer display(&entry, "");
+    metrics.hold(display);
     display.setBounds(0, 0, 350, 100);
     auto& curves = *display.curvesComponent;
     curves.setFrameStep([] { return 16.0; });
@@ -96,6 +98,7 @@ TEST(ViewsStress, PadsFiltersAndCurvesUnderAutomation)
     SimpleCurveContainer curve(p(Curve), "Curve", processor.display(Dots), p(Polarity));
     for (UIContainer* control : std::initializer_list<UIContainer*> { &pad, &filter, &curve })
     {
+        metrics.hold(*control);
         control->setBounds(0, 0, 200, 160);
         control->attach(processor.treeState);
     }

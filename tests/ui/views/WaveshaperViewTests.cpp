@@ -21,6 +21,7 @@ protected:
     Waveshaper()
     {
         // 320 pixels over 3.2 levels: X = 100 x + 160, Y = 160 - 100 y.
+        metrics.hold(window);
         window.setBounds(0, 0, 320, 320);
     }
 
@@ -118,6 +119,7 @@ TEST_F(Waveshaper, ShapeAmountsOutsideTheRangeDrawFiniteCurves)
 TEST_F(Waveshaper, OnlyTheThreeParameterFormFollowsTheMouse)
 {
     WaveshaperViewContainer display(parameter(ShapeDrive), "Shaper");
+    metrics.hold(display);
     display.setBounds(0, 0, 200, 200);
     display.attach(processor.treeState);
     auto& shown = *display.window;
@@ -131,6 +133,7 @@ TEST_F(Waveshaper, OnlyTheThreeParameterFormFollowsTheMouse)
 
     WaveshaperViewContainer shaper(parameter(ShapeDrive), parameter(ShapeOffset), parameter(ShapeBias), "Shaper");
     shaper.attach(processor.treeState);
+    metrics.hold(shaper);
     shaper.setBounds(0, 0, 340, 340);
     shaper.window->setBounds(0, 0, 320, 320);
     auto& w = *shaper.window;
@@ -154,6 +157,7 @@ TEST_F(Waveshaper, LevelsFarBeyondTheViewKeepThePathsFinite)
 {
     WaveshaperViewContainer shaper(parameter(ShapeDrive), parameter(ShapeOffset), parameter(ShapeBias), "Shaper");
     shaper.attach(processor.treeState);
+    metrics.hold(shaper);
     shaper.setBounds(0, 0, 340, 340);
     // Finite levels whose place on the screen is beyond any float: an offset and a ripple.
     shaper.setValues(1e38f, 1e38f, 0.0f, 1.0f);

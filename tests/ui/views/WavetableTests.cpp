@@ -71,6 +71,8 @@ protected:
         auto* typed = dynamic_cast<T*>(control);
         if (typed == nullptr)
             delete control;
+        else
+            metrics.hold(*typed);
         return std::unique_ptr<T>(typed);
     }
 
@@ -94,6 +96,7 @@ TEST_F(Wavetable, TheWaveIsInterpolatedBetweenTheNearestFramesAndStaysInsideTheT
 {
     Table table(3);
     WavetableWindow window;
+    metrics.hold(window);
     window.setSize(400, 200);
     window.threeD = false;
     window.tableData = table.samples.data();
@@ -149,6 +152,7 @@ TEST_F(Wavetable, StackedFramesFollowTheFrameCount)
             window = std::make_unique<TableWaveshaperWindow>();
         else
             window = std::make_unique<WavetableWindow>();
+        metrics.hold(*window);
         window->setSize(300, 200);
         window->threeD = true;
         window->tableData = table.samples.data();

@@ -21,6 +21,7 @@ class XYPad : public testing::Test
 protected:
     XYPad()
     {
+        metrics.hold(pad);
         pad.setBounds(0, 0, 170, 180);
         pad.attach(processor.treeState);
         pad.view->setBounds(0, 0, 100, 100);
@@ -166,6 +167,7 @@ TEST_F(XYPad, SteppedAndSwitchAxesAreReadAndWrittenLikeAnyOther)
 {
     // Host parameters of other kinds than float: an integer count 1..4 (X) and an on/off (Y).
     Pad stepped(parameter(UITest::Voices), parameter(UITest::Enabled), "");
+    metrics.hold(stepped);
     stepped.attach(processor.treeState);
     auto& v = *stepped.view;
     v.setBounds(0, 0, 90, 90);
@@ -206,8 +208,8 @@ TEST_F(XYPad, RightClickHandsBothAxesOnceEach)
 TEST_F(XYPad, ViewSitsBelowTheTitleInsideTheMargins)
 {
     pad.resized();
-    const float m = CommonLookAndFeel::getHorizontalMargin();
-    const float vm = CommonLookAndFeel::getVerticalMargin();
+    const float m = metrics.get().getHorizontalMargin();
+    const float vm = metrics.get().getVerticalMargin();
     const float label = pad.getLabelHeight();
     EXPECT_EQ(view.getBounds(), juce::Rectangle<int>(static_cast<int>(m), static_cast<int>(vm + label),
                                                      static_cast<int>(170.0f - 2.0f * m),
@@ -231,7 +233,7 @@ TEST_F(XYPad, ShowsOnlyItsOutlineUntilADragAndKeepsTheDotInside)
 
     // Pressed in a corner, the dot stays whole inside the view.
     view.mouseDrag(UITest::mouseAt(view, 100, 0, UITest::leftButton()));
-    const float d = 12.0f * CommonLookAndFeel::getLineWidth();
+    const float d = 12.0f * metrics.get().getLineWidth();
     const auto corner = UITest::paintToImage(view);
     const auto inner = corner.getPixelAt(static_cast<int>(100.0f - 0.5f * d), static_cast<int>(0.5f * d));
     EXPECT_EQ(inner.getBlue(), view.mainColor.getBlue());

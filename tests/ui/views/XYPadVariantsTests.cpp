@@ -26,6 +26,7 @@ protected:
     template <typename Container>
     void attach(Container& container)
     {
+        metrics.hold(container);
         container.setBounds(0, 0, 170, 180);
         container.attach(processor.treeState);
         container.view->setBounds(0, 0, 100, 100);
