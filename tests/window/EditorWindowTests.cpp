@@ -715,6 +715,35 @@ protected:
         return count;
     }
 
+    /** Waits until the second editor shows its header and controls as an editor of its size
+        paints them. */
+    bool secondShownAsPainted()
+    {
+        auto state = second.state();
+        WindowTest::ProbeRequest request;
+        request.size = second.editorSize();
+        request.state = state.get();
+        request.snapshot = true;
+        const auto painted = WindowTest::runProbe(request);
+        if (!painted.ok)
+            return false;
+        std::vector<const Part*> parts { painted.layout.find(EditorLayout::withId("header")) };
+        for (const char* parameter : hostParameters)
+        {
+            const auto isControl = [&](const Part& p) { return p.parameter == parameter && p.showing; };
+            if (const auto* c = painted.layout.find(isControl))
+                parts.push_back(c);
+        }
+        return EditorHost::waitUntil(
+            [&] {
+                const auto picture = second.screenshot();
+                return std::all_of(parts.begin(), parts.end(), [&](const Part* part) {
+                    return part != nullptr && WindowTest::meanDifference(picture, painted.snapshot, part->bounds) < 2.0;
+                });
+            },
+            3000);
+    }
+
     /** Both windows in one picture, into TOLVEN_UI_SCREENSHOTS when it is set. */
     void saveBoth(const juce::String& name)
     {
@@ -741,6 +770,7 @@ TEST_F(TwoEditorWindows, AnEditorKeepsItsLookWhileAnotherIsResizedByItsCorner)
     ASSERT_NO_FATAL_FAILURE(dragCorner(second, { 180, 90 }));
     EXPECT_GT(second.editorSize().x, 800);
     EXPECT_EQ(host.editorSize(), juce::Point<int>(692, 330));
+    EXPECT_TRUE(secondShownAsPainted()) << "the enlarged one at its own size";
     saveBoth("two-editors");
 
     Look after;
