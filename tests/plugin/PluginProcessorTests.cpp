@@ -492,7 +492,8 @@ TEST(PluginProcessorState, EveryHostParameterReadsTheRestoredValue)
         const auto& name = dspParameters[i]->name;
         auto* host = processor.hostParameter(dspParameters[i]->id);
         EXPECT_EQ(host->getValue(), host->convertTo0to1(processor.getParameterValue(dspParameters[i]->id))) << name;
-        const bool told = std::find(recorder.events.begin(), recorder.events.end(), name + " value") != recorder.events.end();
+        const auto& events = recorder.events;
+        const bool told = std::find(events.begin(), events.end(), name + " value") != events.end();
         EXPECT_EQ(told, host->getValue() != before[i]) << name;
     }
     EXPECT_FALSE(processor.presetManager->presetModified.load());

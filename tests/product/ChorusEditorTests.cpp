@@ -513,7 +513,7 @@ TEST_F(ChorusEditorTest, ADamagedPresetIsNotAppliedAndTheAlertSaysSo)
         EXPECT_EQ(library().selectedPreset.load(), rainbow);
         EXPECT_EQ(header->getPresetNameText(), "*RAINBOW");
         EXPECT_NEAR(value(Index::Feedback), 0.5f, 1.0e-6f);
-        EXPECT_EQ(browser->presetList.getSelectedRow(), rowOf("RAINBOW")) << "the highlight is back on the current preset";
+        EXPECT_EQ(browser->presetList.getSelectedRow(), rowOf("RAINBOW")) << "the highlight is back on RAINBOW";
     };
 
     header->presetNameButton.triggerClick();

@@ -52,8 +52,8 @@ public:
     }
 
     /** For a caller that stores a run of n samples itself (within maxSample only, as write()
-        would make them): where they go when they fit before the ring's end, else null. After storing
-        them, advance(n). */
+        would make them): where they go when they fit before the ring's end, else null. After
+        storing them, advance(n). */
     float* runOf(unsigned long n)
     {
         const auto start = static_cast<unsigned long>(writePos);
