@@ -362,6 +362,7 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
         const juce::ScopedLock lock(undoLock);
         treeState.replaceState(tree);
     }
+    reportTreeValuesToHost();
 
     // The processor's own clear (with the write-back before it) empties the history
     // outside the tree's lock, which the framework's own write-back timer on the message
@@ -374,6 +375,26 @@ void PluginProcessor::replaceTreeState(juce::ValueTree tree)
         historyClearer.triggerAsyncUpdate();
 
     replacementsRunning.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void PluginProcessor::reportTreeValuesToHost()
+{
+    // The tree skips a value it believes a parameter holds, judged by the plain value: a
+    // switch the host left at 0.113 is off, so a state that holds off leaves it reading 0.113.
+    // Set again to the tree's own value, the parameter reads what the state holds and tells
+    // the host; its plain value stays, so neither the kernel nor the undo history hears of it.
+    for (const auto& slot : parameterSlots)
+    {
+        auto* parameter = slot.host;
+        if (parameter == nullptr)
+            continue;
+        const auto* plain = treeState.getRawParameterValue(parameter->paramID);
+        if (plain == nullptr)
+            continue;
+        const float value = parameter->convertTo0to1(plain->load());
+        if (parameter->getValue() != value)
+            parameter->setValueNotifyingHost(value);
+    }
 }
 
 void PluginProcessor::clearUndoHistoryNow()

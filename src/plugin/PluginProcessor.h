@@ -208,6 +208,9 @@ private:
     /** [message thread] Writes pending parameter values into the tree, then empties the
         undo history, so that the values a state replacement set stay out of it. */
     void clearUndoHistoryNow();
+    /** [the thread of a state replacement] Every host parameter that reads other than the
+        tree's value is set to it, telling the host. */
+    void reportTreeValuesToHost();
     /** The slot of table entry index, or null outside the table. */
     ParameterSlot* slotForIndex(int index);
     juce::RangedAudioParameter* hostParameterForIndex(int index);

@@ -532,9 +532,11 @@ bool PresetManager::setPreset(Preset* preset)
         const juce::ScopedLock sl(presetsLock);
         if (!containsPresetLocked(preset))
             return false;
-        selectedPreset = preset;
         if (preset == currentPreset.load())
+        {
+            selectedPreset = preset;
             return false;
+        }
         kind = preset->presetKind;
         zipIndex = preset->zipIndex;
         file = preset->file;
@@ -544,6 +546,7 @@ bool PresetManager::setPreset(Preset* preset)
     if (kind == Preset::defaultPreset)
     {
         data.state = defaultState.createCopy();
+        data.readable = true;
     }
     else
     {
@@ -558,11 +561,25 @@ bool PresetManager::setPreset(Preset* preset)
         }
         else
         {
-            // A missing or unreadable file reads as an empty document: the default state.
+            // A missing file reads as an empty document, which is no preset.
             document = file.existsAsFile() ? PresetParser::makeDocument(file) : PresetParser::makeDocument(juce::String());
         }
         data = parser->valueTreeFromPreset(defaultState, document.get(),
                                            delegate != nullptr ? delegate->getParameters() : nullptr);
+    }
+
+    // A preset that cannot be read is not applied: the sound, the current and the selected
+    // preset and the modified flag stay as they were. Nothing is remembered of the failure
+    // but the flag for the editor, so picking the preset again reads it again.
+    if (!data.readable)
+    {
+        presetLoadFailed = true;
+        return false;
+    }
+
+    {
+        const juce::ScopedLock sl(presetsLock);
+        selectedPreset = preset;
     }
 
     if (delegate != nullptr)

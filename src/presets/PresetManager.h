@@ -75,7 +75,8 @@ public:
         (case does not matter; DEFAULT is always the DEFAULT preset; otherwise a user
         preset wins over a factory preset of the same name). With apply it is applied;
         without, it becomes current and selected without being applied. False only
-        when no preset has that name. */
+        when no preset has that name (a preset that cannot be read is found, though
+        not applied). */
     bool setPreset(juce::String name, bool apply);
     /** [any thread] A host state's preset becomes current and selected without being
         applied: the preset named name in the directory named directoryName, or, when
@@ -83,7 +84,9 @@ public:
         preset before a user preset. False when no preset has that name. */
     bool restorePreset(const juce::String& name, const juce::String& directoryName);
     /** [message thread] Applies preset and makes it current and selected. False for a
-        null preset, one not in the library, or the preset that is already current. */
+        null preset, one not in the library, the preset that is already current (which
+        becomes selected), or a preset that cannot be read: that one is not applied, the
+        current and selected presets stay, and presetLoadFailed is set. */
     virtual bool setPreset(Preset* preset);
 
     /** [any thread, also the audio thread] A parameter changed: lock-free. */
@@ -150,6 +153,9 @@ public:
     std::atomic<bool> headerNeedsUpdate { true };
     /** Set by completePendingSort, read and cleared by the editor's timer. */
     std::atomic<bool> presetListChanged { false };
+    /** Set by setPreset when a preset could not be read; read and cleared by the editor's
+        timer, which says so. Message thread only; atomic like the flags beside it. */
+    std::atomic<bool> presetLoadFailed { false };
     /** A re-sort is due after the first audio block. Set at construction, cleared by
         completePendingSort on the message thread, read by sortPresets on the audio
         thread: atomic. */

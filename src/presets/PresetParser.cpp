@@ -203,6 +203,7 @@ PresetParser::PresetData PresetParser::valueTreeFromPreset(juce::ValueTree defau
         return data;
 
     const auto outer = document->getDocumentElement();
+    data.readable = entriesOf(outer.get()) != nullptr;
     auto& state = data.state;
 
     const auto setValue = [&](const juce::String& key, std::optional<float> value) {

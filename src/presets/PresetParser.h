@@ -34,6 +34,9 @@ public:
         juce::ValueTree state;
         /** Values collected for extraStringKeys, by key. */
         std::map<juce::String, juce::String> extraValues;
+        /** The document was a preset: it parsed and holds the element of key and value
+            pairs. Without it, state is the default state and nothing was read. */
+        bool readable = false;
     };
 
     PresetParser();
@@ -41,7 +44,8 @@ public:
 
     /** The state for a preset document, built on a deep copy of defaultState
         (which is left alone). A parameter the document does not mention keeps
-        its default; when a key occurs twice, the later value wins. */
+        its default; when a key occurs twice, the later value wins. Says whether
+        the document was readable as a preset at all. */
     virtual PresetData valueTreeFromPreset(juce::ValueTree defaultState, juce::XmlDocument* document,
                                            ParameterList* parameters);
 

@@ -246,10 +246,11 @@ struct PortableTarget
         return VectorLanes::toFloat(VectorLanes::toInt(x));
     }
 
+    /** What a ring keeps of x (as DelayWrite::write keeps it). */
     template <class V>
-    static V finiteOrZero(V x)
+    static V ringSample(V x)
     {
-        return VectorLanes::finiteOrZero(x);
+        return VectorLanes::boundedOrZero(x, DelayWrite::maxSample);
     }
 
     template <class V>
@@ -281,9 +282,9 @@ struct Avx2Target
         return reinterpret_cast<Lanes8>(_mm256_round_ps(reinterpret_cast<__m256>(x), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
     }
 
-    __attribute__((target("avx2"))) static Lanes8 finiteOrZero(Lanes8 x)
+    __attribute__((target("avx2"))) static Lanes8 ringSample(Lanes8 x)
     {
-        return VectorLanes::finiteOrZero(x);
+        return VectorLanes::boundedOrZero(x, DelayWrite::maxSample);
     }
 
     __attribute__((target("avx2"))) static void gather(const float* x, int size, VectorLanes::IntLanes<Lanes8> q,
@@ -328,11 +329,12 @@ struct Avx512Target
             _mm512_mask_roundscale_ps(v, static_cast<__mmask16>(0xFFFF), v, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
     }
 
-    /** One class test for NaN and both infinities, then a zeroing move. */
-    __attribute__((target("arch=x86-64-v4"))) static Lanes16 finiteOrZero(Lanes16 x)
+    /** One ordered comparison of the magnitude (false for NaN), then a zeroing move. */
+    __attribute__((target("arch=x86-64-v4"))) static Lanes16 ringSample(Lanes16 x)
     {
         const __m512 v = reinterpret_cast<__m512>(x);
-        return reinterpret_cast<Lanes16>(_mm512_maskz_mov_ps(static_cast<__mmask16>(~_mm512_fpclass_ps_mask(v, 0x99)), v));
+        const __mmask16 kept = _mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(DelayWrite::maxSample), _CMP_LE_OQ);
+        return reinterpret_cast<Lanes16>(_mm512_maskz_mov_ps(kept, v));
     }
 
     __attribute__((target("arch=x86-64-v4"))) static void gather(const float* x, int size,
@@ -525,11 +527,11 @@ TOLVEN_LANES void finishFrames(const LinesTile& t, unsigned long i, VectorLanes:
         if (t.runs[v] == nullptr)
             t.writers[v]->writeLanes(toLine.part[v], valid);
         else if (valid == lanes)
-            store(t.runs[v] + i, Target::finiteOrZero(toLine.part[v]));
+            store(t.runs[v] + i, Target::ringSample(toLine.part[v]));
         else
         {
-            const V finite = Target::finiteOrZero(toLine.part[v]);
-            std::memcpy(t.runs[v] + i, &finite, valid * sizeof(float));
+            const V kept = Target::ringSample(toLine.part[v]);
+            std::memcpy(t.runs[v] + i, &kept, valid * sizeof(float));
         }
     }
     const P saturated = tanhRational(delayed);

@@ -352,6 +352,35 @@ TEST(PluginHost, StateRoundTripIntoASecondInstance)
     EXPECT_EQ(restoredChanged->getStringAttribute("PresetName"), "RAINBOW");
 }
 
+// A host sets every parameter between the values it takes (a switch at 0.113 is off), or just
+// beside its own, then restores the state it saved: every parameter reads the saved value again.
+TEST(PluginHost, EveryParameterReadsTheRestoredStateWhereverTheHostLeftIt)
+{
+    auto plugin = loadPrepared();
+    ASSERT_NE(plugin, nullptr);
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const auto expected = values(*plugin);
+
+    for (float amount : { 0.113f, 0.0004f })
+    {
+        SCOPED_TRACE(amount);
+        for (const char* name : parameterOrder)
+        {
+            if (juce::String(name) == "Bypass")
+                continue;
+            const float value = parameterNamed(*plugin, name)->getValue();
+            setNormalised(*plugin, name, value < 0.5f ? value + amount : value - amount);
+        }
+        long long phase = 0;
+        runBlock(*plugin, 64, 48000.0, phase); // the processor takes the values too
+        plugin->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        const auto restored = values(*plugin);
+        for (size_t i = 0; i < restored.size(); ++i)
+            EXPECT_EQ(restored[i], expected[i]) << parameterOrder[i];
+    }
+}
+
 TEST(PluginHost, BrokenStatesChangeNothing)
 {
     auto plugin = loadPrepared();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -434,6 +435,69 @@ TEST(PluginProcessorState, StoredValuesAreCheckedOneByOne)
         EXPECT_NEAR(processor.getParameterValue(c.index), c.expected, 5.0e-3f * std::max(1.0f, std::abs(c.expected)));
         EXPECT_TRUE(std::isfinite(processor.kernel->getParameter(static_cast<unsigned long>(c.index))));
     }
+}
+
+// A host may leave a parameter between the values it takes (a switch at 0.113 is off, four
+// lines at 0.95 are four). A restored state, and a loaded preset, leave every host parameter
+// reading the state's own normalised value, also where its plain value did not change, and the
+// host is told of each one it read differently.
+TEST(PluginProcessorState, EveryHostParameterReadsTheRestoredValue)
+{
+    ProbeProcessor processor;
+    const auto saved = stateOf(processor);
+    const auto savedXml = stateXmlOf(processor);
+    const auto& dspParameters = processor.getParameters()->dspParameters;
+
+    // Moves every parameter off the state's value: within its step (the plain value of a switch
+    // and of the line count stays, a continuous one moves a little), or by 0.113 (switch and
+    // line count still keep theirs).
+    const auto moveOff = [&](const std::vector<float>& from, bool far) {
+        for (size_t i = 0; i < dspParameters.size(); ++i)
+        {
+            auto* host = processor.hostParameter(dspParameters[i]->id);
+            const int steps = host->getNumSteps();
+            const float within = steps <= 100 ? 0.4f / static_cast<float>(steps - 1) : 0.0004f;
+            const float amount = far ? 0.113f : within;
+            host->setValueNotifyingHost(from[i] < 0.5f ? from[i] + amount : from[i] - amount);
+        }
+    };
+
+    std::vector<float> stored;
+    for (auto* p : dspParameters)
+    {
+        auto* host = processor.hostParameter(p->id);
+        auto* child = savedXml->getChildByAttribute("id", host->paramID);
+        ASSERT_NE(child, nullptr) << p->name;
+        stored.push_back(host->convertTo0to1(static_cast<float>(child->getDoubleAttribute("value"))));
+    }
+
+    for (bool far : { false, true })
+    {
+        SCOPED_TRACE(far ? "moved far" : "moved within a step");
+        moveOff(stored, far);
+        processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        for (size_t i = 0; i < dspParameters.size(); ++i)
+            EXPECT_EQ(processor.hostParameter(dspParameters[i]->id)->getValue(), stored[i]) << dspParameters[i]->name;
+    }
+
+    // A preset load: DEFAULT holds the same switch positions and line count as RAINBOW.
+    moveOff(stored, false);
+    std::vector<float> before;
+    for (auto* p : dspParameters)
+        before.push_back(processor.hostParameter(p->id)->getValue());
+    HostRecorder recorder(processor);
+    ASSERT_TRUE(processor.presetManager->setPreset("DEFAULT", true));
+    for (size_t i = 0; i < dspParameters.size(); ++i)
+    {
+        const auto& name = dspParameters[i]->name;
+        auto* host = processor.hostParameter(dspParameters[i]->id);
+        EXPECT_EQ(host->getValue(), host->convertTo0to1(processor.getParameterValue(dspParameters[i]->id))) << name;
+        const auto& events = recorder.events;
+        const bool told = std::find(events.begin(), events.end(), name + " value") != events.end();
+        EXPECT_EQ(told, host->getValue() != before[i]) << name;
+    }
+    EXPECT_FALSE(processor.presetManager->presetModified.load());
+    EXPECT_FALSE(processor.undo());
 }
 
 TEST(PluginProcessorState, PresetNameRules)

@@ -253,18 +253,71 @@ TEST_F(PresetManagerTest, UserAndLegacyFilesAreListed)
               (std::vector<juce::String> { "DEFAULT", "ALPHA", "MY SOUND", "OLD", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
 }
 
-TEST_F(PresetManagerTest, MissingPresetFileAppliesTheDefaults)
+// A preset that cannot be read (damaged, not a preset, or gone since the list was read) is not
+// applied: the state, the current and selected presets and the modified flag stay, and the
+// failure is flagged for the editor. Nothing of it is remembered: each pick reads the file again,
+// so once it is good again it applies. A good preset picked after it applies as usual.
+TEST_F(PresetManagerTest, APresetThatCannotBeReadIsNotApplied)
 {
+    const juce::String good = presetText({ { "DryWet", 5 } });
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        bool gone;
+    };
+    const Case cases[] = {
+        { "truncated", good.substring(0, good.length() / 2), false },
+        { "junk", "\x01\x02 not a preset {]", false },
+        { "empty", "", false },
+        { "XML without entries", "<plist version=\"1.0\">DryWet</plist>", false },
+        { "gone", good, true },
+    };
     home.presetsFolder().createDirectory();
-    const auto file = home.presetsFolder().getChildFile("Gone.chprs");
-    file.replaceWithText(presetText({ { "DryWet", 5 } }));
-    ArchiveLibrary library(smallArchive(), "Rainbow");
-    library.init();
-    file.deleteFile();
+    const auto file = home.presetsFolder().getChildFile("Broken.chprs");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        file.replaceWithText(good);
+        ArchiveLibrary library(smallArchive(), "Rainbow");
+        library.init();
+        auto& manager = *library.manager;
+        if (c.gone)
+            file.deleteFile();
+        else
+            file.replaceWithText(c.text);
+        auto* rainbow = manager.currentPreset.load();
+        auto* broken = findPreset(manager, "BROKEN");
+        ASSERT_NE(broken, nullptr);
+        manager.parameterHasChanged();
+        const auto state = library.delegate.state.createCopy();
 
-    EXPECT_TRUE(library.manager->setPreset("Gone", true));
-    EXPECT_TRUE(library.delegate.state.isEquivalentTo(makeDefaultState()));
-    EXPECT_EQ(library.manager->currentPreset.load()->name, "GONE");
+        for (int pick = 0; pick < 2; ++pick)
+        {
+            EXPECT_FALSE(manager.setPreset(broken));
+            EXPECT_TRUE(manager.presetLoadFailed.exchange(false)) << "pick " << pick;
+            EXPECT_EQ(library.delegate.replaceCount, 1);
+            EXPECT_TRUE(library.delegate.state.isEquivalentTo(state));
+            EXPECT_EQ(manager.currentPreset.load(), rainbow);
+            EXPECT_EQ(manager.selectedPreset.load(), rainbow);
+            EXPECT_TRUE(manager.presetModified);
+        }
+        EXPECT_TRUE(manager.setPreset("broken", true)) << "found by name, though not applied";
+        EXPECT_TRUE(manager.presetLoadFailed.exchange(false));
+        EXPECT_EQ(library.delegate.replaceCount, 1);
+
+        EXPECT_TRUE(manager.setPreset(findPreset(manager, "ALPHA")));
+        EXPECT_EQ(library.delegate.replaceCount, 2);
+        EXPECT_FALSE(manager.presetLoadFailed);
+
+        file.replaceWithText(good);
+        EXPECT_TRUE(manager.setPreset(broken));
+        EXPECT_FALSE(manager.presetLoadFailed);
+        EXPECT_EQ(manager.currentPreset.load(), broken);
+        EXPECT_EQ(manager.selectedPreset.load(), broken);
+        EXPECT_FALSE(manager.presetModified);
+        EXPECT_DOUBLE_EQ(valueOf(library.delegate.state, "DryWet"), 5.0);
+    }
 }
 
 TEST_F(PresetManagerTest, FilterPresets)

@@ -132,6 +132,37 @@ TEST(PresetParserRead, NullDocumentGivesTheDefaults)
     EXPECT_TRUE(data.extraValues.empty());
 }
 
+// Whether there was a preset to read at all: a document that parsed and holds the element of
+// key and value pairs (however few pairs it has).
+TEST(PresetParserRead, SaysWhetherTheDocumentWasAPreset)
+{
+    const std::pair<juce::String, bool> cases[] = {
+        { plist("<key>DryWet</key><real>25</real>"), true },
+        { plist(""), true },
+        { "<root><entries/></root>", true },
+        { "", false },
+        { "DryWet = 25", false },
+        { plist("<key>DryWet</key><real>25</real>").substring(0, 70), false },
+        { "<plist version=\"1.0\">DryWet</plist>", false },
+        { deepNesting(200000), false },
+    };
+    PresetParser parser;
+    TestParameterList list;
+    const auto defaults = stateOf(list);
+    for (const auto& [text, readable] : cases)
+    {
+        SCOPED_TRACE(text.substring(0, 60));
+        auto document = PresetParser::makeDocument(text);
+        const auto data = parser.valueTreeFromPreset(defaults, document.get(), &list);
+        EXPECT_EQ(data.readable, readable);
+        if (!readable)
+        {
+            EXPECT_TRUE(data.state.isEquivalentTo(defaults));
+        }
+    }
+    EXPECT_FALSE(parser.valueTreeFromPreset(defaults, nullptr, &list).readable);
+}
+
 TEST(PresetParserRead, CollectsExtraStringKeys)
 {
     PresetParser parser;

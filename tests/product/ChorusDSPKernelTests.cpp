@@ -441,6 +441,100 @@ TEST(ChorusDSPKernel, NonFiniteInputStaysOutOfTheLinesAndTheFilter)
         }
 }
 
+// Finite input gives finite output however large it is: the largest floats as one spike, as
+// runs of either sign or alternating, and large noise, at the defaults, at full input gain with
+// the filter at its peak and the most feedback, and at a rate where the rings are shorter than
+// the delay; in blocks of every kind of size; with every copy of the line loop. Without feedback
+// the lines forget the extreme input: soon after it the output is what it would have been
+// without it.
+TEST(ChorusDSPKernel, ExtremeFiniteInputGivesFiniteOutput)
+{
+    static constexpr float big = std::numeric_limits<float>::max();
+    constexpr size_t frames = 10240;
+    constexpr size_t settled = 8192; // the longest delay and the filters' tails lie well before
+    struct Setting
+    {
+        const char* name;
+        double rate;
+        std::vector<std::pair<unsigned long, float>> values;
+        bool forgets;
+    };
+    const std::vector<Setting> settings {
+        { "defaults", 48000.0, {}, true },
+        { "full gain, shelf peak, most feedback", 48000.0,
+          { { Id::DryWet, 100.0f }, { Id::InputGain, 12.0f }, { Id::InputFilterResonance, 24.0f },
+            { Id::Feedback, 0.98f }, { Id::ModulationDepthLeft, 100.0f } },
+          false },
+        { "full gain, resonant high-pass, one line", 48000.0,
+          { { Id::DryWet, 100.0f }, { Id::InputGain, 12.0f }, { Id::InputFilterType, 1.0f },
+            { Id::InputFilterResonance, 24.0f }, { Id::InputFilterFrequency, 2000.0f }, { Id::DelayLineCount, 1.0f } },
+          true },
+        { "short rings, feedback", 1700.0, { { Id::DryWet, 70.0f }, { Id::Feedback, 0.9f } }, false },
+    };
+    struct Pattern
+    {
+        const char* name;
+        void (*apply)(Stereo&);
+    };
+    const Pattern patterns[] = {
+        { "one spike",
+          [](Stereo& s) {
+              s[0][700] = big;
+              s[1][701] = -big;
+          } },
+        { "a run of the largest",
+          [](Stereo& s) {
+              for (auto& channel : s)
+                  std::fill(channel.begin() + 512, channel.begin() + 1536, big);
+          } },
+        { "a run of the most negative",
+          [](Stereo& s) {
+              for (auto& channel : s)
+                  std::fill(channel.begin() + 512, channel.begin() + 1536, -big);
+          } },
+        { "alternating",
+          [](Stereo& s) {
+              for (size_t i = 512; i < 1536; ++i)
+              {
+                  s[0][i] = i % 2 == 0 ? big : -big;
+                  s[1][i] = -s[0][i];
+              }
+          } },
+        { "large noise",
+          [](Stereo& s) {
+              const Stereo loud = ChorusTestRig::noise(1024, 9);
+              for (int c = 0; c < 2; ++c)
+                  for (size_t i = 0; i < 1024; ++i)
+                      s[c][512 + i] = loud[c][i] * 1.9f * big; // up to 0.95 of the largest float
+          } },
+    };
+
+    const Stereo plain = ChorusTestRig::noise(frames);
+    const ChorusLinePaths::Path chosen = ChorusLinePaths::current();
+    for (ChorusLinePaths::Path path : ChorusLinePaths::available())
+        for (const Setting& setting : settings)
+            for (const Pattern& pattern : patterns)
+                for (unsigned long block : { 512ul, 333ul, 1ul, 4097ul })
+                {
+                    SCOPED_TRACE(testing::Message() << ChorusLinePaths::name(path) << ", " << setting.name << ", "
+                                                    << pattern.name << ", blocks of " << block);
+                    ASSERT_TRUE(ChorusLinePaths::use(path));
+                    Stereo in = plain;
+                    pattern.apply(in);
+                    const Stereo out = ChorusTestRig(setting.rate, setting.values).run(in, block);
+                    for (int c = 0; c < 2; ++c)
+                        for (size_t i = 0; i < frames; ++i)
+                            ASSERT_TRUE(std::isfinite(out[c][i])) << "channel " << c << " sample " << i;
+                    if (!setting.forgets)
+                        continue;
+                    const Stereo reference = ChorusTestRig(setting.rate, setting.values).run(plain, block);
+                    for (int c = 0; c < 2; ++c)
+                        for (size_t i = settled; i < frames; ++i)
+                            ASSERT_NEAR(out[c][i], reference[c][i], 1e-5f) << "channel " << c << " sample " << i;
+                }
+    ChorusLinePaths::use(chosen);
+}
+
 TEST(ChorusDSPKernel, SubnormalTailsFlushToSilenceAndTheModeIsRestored)
 {
 #if defined(__SSE__) || defined(__x86_64__)

@@ -465,6 +465,98 @@ TEST_F(ChorusEditorTest, TheHeaderShowsThePresetAndApplies)
     EXPECT_TRUE(header->getPresetBrowser()->isVisible());
 }
 
+// A user preset that cannot be read, picked in the browser: nothing is applied, the bar keeps
+// the current preset, and the alert says so. Picking it again tries again (a repaired file
+// applies). The next arrow onto it tries it the same way and leaves the selection where it was,
+// so that the next press tries it again.
+TEST_F(ChorusEditorTest, ADamagedPresetIsNotAppliedAndTheAlertSaysSo)
+{
+    const juce::String good = presettest::presetText({ { "DryWet", 5 } });
+    home.presetsFolder().createDirectory();
+    const auto file = home.presetsFolder().getChildFile("Broken.chprs");
+    file.replaceWithText(good.substring(0, good.length() / 2));
+    library().retrieveUserPresets();
+
+    auto& e = open();
+    auto* header = e.getHeader();
+    auto* browser = header->getPresetBrowser();
+    auto* alert = header->getOverlaysManager().getAlertOverlay();
+    set(Index::Feedback, 0.5f);
+    tick();
+    auto* rainbow = library().currentPreset.load();
+    ASSERT_NE(rainbow, nullptr);
+    const auto rowOf = [&](const juce::String& name) {
+        for (int row = 0; row < browser->presetModel.getNumRows(); ++row)
+            if (browser->presetModel.getElement(row)->name == name)
+                return row;
+        return -1;
+    };
+    // A click on a row of the list, as the framework delivers it to the row.
+    const auto pick = [&](const juce::String& name) {
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0) << name;
+        browser->presetList.scrollToEnsureRowIsOnscreen(row);
+        auto* item = browser->presetList.getComponentForRowNumber(row);
+        ASSERT_NE(item, nullptr) << name;
+        auto& rowComponent = *item->getParentComponent();
+        rowComponent.mouseDown(UITest::mouseAt(rowComponent, 5.0f, 5.0f, UITest::leftButton()));
+        rowComponent.mouseUp(UITest::mouseAt(rowComponent, 5.0f, 5.0f, juce::ModifierKeys()));
+        UITest::pumpMessages(5);
+        tick();
+    };
+    const auto expectNothingApplied = [&] {
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->getMessage(), "Could not load the preset.");
+        EXPECT_FALSE(browser->isVisible());
+        EXPECT_EQ(library().currentPreset.load(), rainbow);
+        EXPECT_EQ(library().selectedPreset.load(), rainbow);
+        EXPECT_EQ(header->getPresetNameText(), "*RAINBOW");
+        EXPECT_NEAR(value(Index::Feedback), 0.5f, 1.0e-6f);
+        EXPECT_EQ(browser->presetList.getSelectedRow(), rowOf("RAINBOW")) << "the highlight is back on RAINBOW";
+    };
+
+    header->presetNameButton.triggerClick();
+    UITest::pumpMessages(5);
+    ASSERT_TRUE(browser->isVisible());
+    pick("BROKEN");
+    expectNothingApplied();
+
+    // The alert goes with a click; the same pick tries again.
+    alert->mouseDown(UITest::mouseAt(*alert, 10.0f, 10.0f, UITest::leftButton()));
+    EXPECT_FALSE(alert->isVisible());
+    pick("BROKEN");
+    expectNothingApplied();
+
+    // The next arrow onto it: not applied either, and the next press tries it again.
+    const int before = rowOf("BROKEN") - 1;
+    ASSERT_GE(before, 0);
+    auto* previous = static_cast<Preset*>(browser->presetModel.getElement(before));
+    ASSERT_TRUE(library().setPreset(previous));
+    header->selectPreset(previous);
+    tick();
+    for (int press = 0; press < 2; ++press)
+    {
+        header->nextButton.triggerClick();
+        UITest::pumpMessages(5);
+        tick();
+        EXPECT_TRUE(alert->isVisible()) << press;
+        EXPECT_EQ(library().currentPreset.load(), previous) << press;
+        EXPECT_EQ(library().selectedPreset.load(), previous) << press;
+        alert->mouseDown(UITest::mouseAt(*alert, 10.0f, 10.0f, UITest::leftButton()));
+    }
+
+    // Repaired, it applies like any other preset.
+    file.replaceWithText(good);
+    header->nextButton.triggerClick();
+    UITest::pumpMessages(5);
+    tick();
+    EXPECT_FALSE(alert->isVisible());
+    ASSERT_NE(library().currentPreset.load(), nullptr);
+    EXPECT_EQ(library().currentPreset.load()->name, "BROKEN");
+    EXPECT_EQ(header->getPresetNameText(), "BROKEN");
+    EXPECT_NEAR(value(Index::DryWet), 5.0f, 1.0e-4f);
+}
+
 TEST_F(ChorusEditorTest, TheWindowIsPaintedAtEverySize)
 {
     for (auto [width, height] : { std::pair { 692, 330 }, std::pair { 900, 429 }, std::pair { 553, 264 } })

@@ -36,7 +36,7 @@ TOLVEN_DSP_CLONES void DelayWrite::write(const float* in, unsigned long n)
         for (unsigned long i = 0; i < run; ++i)
         {
             const float x = in[i];
-            destination[i] = std::isfinite(x) ? x : 0.0f;
+            destination[i] = std::fabs(x) <= maxSample ? x : 0.0f;
         }
         in += run;
         n -= run;

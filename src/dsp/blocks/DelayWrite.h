@@ -16,12 +16,17 @@
 class DelayWrite
 {
 public:
+    /** The largest magnitude a ring keeps: far above any signal, and far enough below the
+        largest float that an interpolating read's weighted sums of four neighbours (at most
+        fourteen times the largest of them) stay finite. */
+    static constexpr float maxSample = 0x1p100f;
+
     /** Makes a silent ring for maxDelayMs at sampleRate: m = (int)(maxDelayMs x rate x 0.001)
         samples, at least 1, rounded up to a multiple of 4, plus 64. */
     void allocate(float newSampleRate, float newMaxDelayMs);
 
-    /** Appends n samples (any n). Non-finite samples enter the ring as 0 so that one bad
-        value cannot poison the line for good. */
+    /** Appends n samples (any n). Non-finite samples and samples beyond maxSample enter the
+        ring as 0, so that one bad value cannot poison the line for good nor overflow a read. */
     void write(const float* in, unsigned long n);
 
     /** write() of the first n values of a vector of floats (n at most its lanes), for a caller
@@ -31,7 +36,7 @@ public:
     {
         if (!ready)
             return;
-        values = VectorLanes::finiteOrZero(values);
+        values = VectorLanes::boundedOrZero(values, maxSample);
         float* ring = buffer.data();
         const auto start = static_cast<unsigned long>(writePos);
         const auto end = static_cast<unsigned long>(size) + 4;
@@ -46,9 +51,9 @@ public:
         refreshMirrorAfter(start, n);
     }
 
-    /** For a caller that stores a run of n samples itself (finite ones only, as write() would
-        make them): where they go when they fit before the ring's end, else null. After storing
-        them, advance(n). */
+    /** For a caller that stores a run of n samples itself (within maxSample only, as write()
+        would make them): where they go when they fit before the ring's end, else null. After
+        storing them, advance(n). */
     float* runOf(unsigned long n)
     {
         const auto start = static_cast<unsigned long>(writePos);

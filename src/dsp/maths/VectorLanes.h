@@ -101,11 +101,18 @@ TOLVEN_LANES FloatLanes<U> floatsOf(U bits)
     return (FloatLanes<U>) bits;
 }
 
+/** x where its magnitude is at most bound, 0 elsewhere (NaN included). */
+template <class V>
+TOLVEN_LANES V boundedOrZero(V x, float bound)
+{
+    return select(floatsOf(bitsOf(x) & 0x7fffffffu) <= bound, x, V {});
+}
+
 /** x where it is finite, 0 elsewhere. */
 template <class V>
 TOLVEN_LANES V finiteOrZero(V x)
 {
-    return select(floatsOf(bitsOf(x) & 0x7fffffffu) <= 3.40282347e38f, x, V {});
+    return boundedOrZero(x, 3.40282347e38f);
 }
 
 /** Truncation toward zero (x within the int range). */

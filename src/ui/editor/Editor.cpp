@@ -31,6 +31,8 @@
 
 namespace
 {
+const char* const presetLoadFailedMessage = "Could not load the preset.";
+
 /** Half away from zero, within what an int holds; a value that is not a number counts as 0. */
 int rounded(float value)
 {
@@ -314,6 +316,16 @@ void Editor::timerCallback()
 {
     if (presetManager->presetListChanged.exchange(false))
         updatePresetsList();
+
+    // A preset that could not be read was not applied: the browser's highlight goes back to
+    // the library's selection (so that picking the preset again is a new pick), and the alert
+    // says why nothing changed.
+    if (presetManager->presetLoadFailed.exchange(false))
+    {
+        if (auto* selected = presetManager->selectedPreset.load())
+            header->selectPreset(selected);
+        header->getOverlaysManager().displayAlert(presetLoadFailedMessage);
+    }
 
     if (const auto latest = processor->getLatestVersion(); latest != header->latestVersion)
         header->latestVersion = latest;

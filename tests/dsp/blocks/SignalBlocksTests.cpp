@@ -152,8 +152,9 @@ TEST(DelayRead, FractionalDelaysAreExactOnCubics)
 }
 
 // The in-register writes leave the ring, its mirror and the position exactly as write() does,
-// whatever the run lengths and wherever they wrap; non-finite values enter as 0. skip() moves a
-// reader as a read of the same length does.
+// whatever the run lengths and wherever they wrap; non-finite values and values beyond
+// maxSample (the largest floats) enter as 0. skip() moves a reader as a read of the same length
+// does.
 TEST(DelayWrite, LaneWritesAndRunsMatchWrite)
 {
     using Lanes = float __attribute__((vector_size(16)));
@@ -175,13 +176,15 @@ TEST(DelayWrite, LaneWritesAndRunsMatchWrite)
             value += 1.0f;
             v[i] = (next() % 17 == 0) ? std::numeric_limits<float>::infinity()
                                       : ((next() % 19 == 0) ? std::numeric_limits<float>::quiet_NaN() : value);
+            if (next() % 23 == 0)
+                v[i] = next() % 2 == 0 ? std::numeric_limits<float>::max() : -DelayWrite::maxSample * 2.0f;
         }
         plain.write(reinterpret_cast<const float*>(&v), n);
         lanes.writeLanes(v, n);
         if (float* run = runs.runOf(n))
         {
             for (unsigned long i = 0; i < n; ++i)
-                run[i] = std::isfinite(v[i]) ? v[i] : 0.0f;
+                run[i] = std::fabs(v[i]) <= DelayWrite::maxSample ? v[i] : 0.0f;
             runs.advance(n);
         }
         else
@@ -192,6 +195,7 @@ TEST(DelayWrite, LaneWritesAndRunsMatchWrite)
         ASSERT_EQ(runs.getWritePos(), plain.getWritePos()) << step;
         for (unsigned long i = 0; i < plain.getCapacity(); ++i)
         {
+            ASSERT_LE(std::fabs(plain.getBuffer()[i]), DelayWrite::maxSample) << step << " " << i;
             ASSERT_EQ(lanes.getBuffer()[i], plain.getBuffer()[i]) << step << " " << i;
             ASSERT_EQ(runs.getBuffer()[i], plain.getBuffer()[i]) << step << " " << i;
         }
