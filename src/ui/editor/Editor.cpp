@@ -11,10 +11,10 @@
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
 #include "presets/TextCase.h"
-#include "product/ContainerBuilder.h"
 #include "ui/editor/AboutOverlay.h"
 #include "ui/editor/AlertOverlay.h"
 #include "ui/editor/CategoriesSelector.h"
+#include "ui/editor/ContainerFactory.h"
 #include "ui/editor/ControlEditorOverlay.h"
 #include "ui/editor/EditableParameter.h"
 #include "ui/editor/MutableGroup.h"
@@ -49,14 +49,14 @@ int truncated(float value)
 }
 } // namespace
 
-Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBuilder* builderIn, bool listenNow)
+Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerFactory* builderIn, bool listenNow)
     : juce::AudioProcessorEditor(processorIn),
       processor(&processorIn),
       design(designIn),
       valueEditor(std::make_unique<ControlEditorOverlay>()),
       pageSelector(std::make_unique<PageSelector>(this))
 {
-    const std::unique_ptr<ContainerBuilder> builder(builderIn);
+    const std::unique_ptr<ContainerFactory> builder(builderIn);
     setComponentID("editor");
 
     processor->kernel->uiFeedbackEnabled = true;

@@ -13,7 +13,7 @@
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainerDelegate.h"
 
-class ContainerBuilder;
+class ContainerFactory;
 class ControlEditorOverlay;
 class PageSelector;
 class PluginDesign;
@@ -52,8 +52,9 @@ class Editor : public juce::AudioProcessorEditor,
                public juce::Timer
 {
 public:
-    /** Builds the whole window; takes ownership of design and deletes builder. */
-    Editor(PluginProcessor& processor, PluginDesign* design, ContainerBuilder* builder, bool listenNow = true);
+    /** Builds the whole window with the controls that builder makes; takes ownership of design
+        and deletes builder. */
+    Editor(PluginProcessor& processor, PluginDesign* design, ContainerFactory* builder, bool listenNow = true);
     ~Editor() override;
 
     void paint(juce::Graphics& g) override;
