@@ -65,8 +65,6 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerFa
     design->build(processor->productId);
     header = design->header.get();
 
-    header->getPresetBrowser()->categoriesSelector.selectCategories(presetManager->selectedCategories);
-
     // One control per described parameter, placed in every section that names it.
     auto* list = processor->kernel->getParameters();
     std::vector<Parameter*> selectors;
@@ -173,6 +171,9 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerFa
 
     header->setDirectories(presetManager->directories);
     header->setPresets(presetManager->filterPresets());
+    // The library keeps its filter across editors: the browser shows the one it lists by.
+    header->getPresetBrowser()->showFilter(presetManager->selectedDirectory, presetManager->searchText,
+                                           presetManager->selectedCategories);
 
     // The window's size: the processor keeps the last editor's; the first one follows the
     // display.

@@ -149,6 +149,24 @@ void PresetBrowser::setSelectedDirectory(PresetDirectory* directory)
         directoryList.selectRow(row);
 }
 
+void PresetBrowser::showFilter(PresetDirectory* directory, const juce::String& searchText,
+                               std::vector<juce::String> selectedCategories)
+{
+    const int row = directoryModel.getIndexOfElement(directory);
+    if (row < 0)
+        directoryList.deselectAllRows();
+    else
+    {
+        juce::SparseSet<int> rows;
+        rows.addRange({ row, row + 1 });
+        directoryList.setSelectedRows(rows, juce::dontSendNotification);
+        directoryList.scrollToEnsureRowIsOnscreen(row);
+    }
+    if (searchField.getText() != searchText)
+        searchField.setText(searchText, false);
+    categoriesSelector.selectCategories(std::move(selectedCategories));
+}
+
 void PresetBrowser::setSelectedPreset(Preset* preset)
 {
     if (preset == nullptr)

@@ -50,6 +50,10 @@ public:
     void setPresets(std::vector<Preset*> presets);
     void updatePresetsContent();
     void setSelectedDirectory(PresetDirectory* directory);
+    /** Shows the filter the owner lists by, telling nobody: directory's row selected (none for
+        null or a directory not listed), the search text and the categories' tags. */
+    void showFilter(PresetDirectory* directory, const juce::String& searchText,
+                    std::vector<juce::String> selectedCategories);
     /** Selects preset's row (applying it when that row was not selected yet; no row is
         selected when it is not listed), then shows its categories and pack and hands it to
         the save-as dialog. */
