@@ -1,6 +1,7 @@
 // The preset browser and the preset bar of the editor opened from the real processor, against
 // its real preset library on a fresh temporary home folder: a reopened editor's browser shows
-// the filter (search text, directory, categories) that the library still lists by.
+// the filter (search text, directory, categories) that the library still lists by, and the bar
+// follows the library at once when the current preset is deleted.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -146,4 +147,44 @@ TEST_F(ChorusEditorBrowser, AReopenedBrowserShowsTheFilterTheLibraryListsBy)
     EXPECT_EQ(shownCategories(), Names { "WIDE" });
     EXPECT_EQ(shownDirectory(), "ALL");
     EXPECT_EQ(rows(), Names { "WIDE ONE" });
+}
+
+TEST_F(ChorusEditorBrowser, DeletingTheCurrentPresetShowsDefaultInTheBarAtOnce)
+{
+    // Deleted right after saving it, and after a host state named it (the restored name must
+    // not come back either).
+    for (const bool restored : { false, true })
+    {
+        SCOPED_TRACE(restored ? "restored from a host state" : "saved in this editor");
+        open();
+        ASSERT_TRUE(header().asBrowserDelegate().onSavePresetAs("My Sound", {}));
+        tick();
+        ASSERT_EQ(header().getPresetNameText(), "MY SOUND");
+        if (restored)
+        {
+            juce::MemoryBlock state;
+            processor().getStateInformation(state);
+            editor.reset();
+            processor().setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+            ASSERT_EQ(library().getRestoredPresetName(), "MY SOUND");
+            open();
+            ASSERT_EQ(header().getPresetNameText(), "MY SOUND");
+        }
+
+        // DELETE and its confirmation, as the user does it.
+        ASSERT_NE(browser().getSelectedPreset(), nullptr);
+        ASSERT_EQ(browser().getSelectedPreset()->name, "MY SOUND");
+        BrowserTest::click(browser().deleteButton);
+        ASSERT_TRUE(browser().confirmDialog.isVisible());
+        BrowserTest::click(browser().confirmDialog.actionButton);
+        ASSERT_FALSE(home.presetsFolder().getChildFile("My Sound.chprs").exists());
+        ASSERT_EQ(library().currentPreset.load(), nullptr);
+
+        EXPECT_EQ(statePresetName(), "Default");
+        EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "at once";
+        tick();
+        EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and after the next tick";
+        reopen();
+        EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and in the next editor";
+    }
 }

@@ -476,6 +476,8 @@ bool Editor::deletePreset(Preset* preset)
     if (!presetManager->deletePreset(preset))
         return false;
     header->setPresets(presetManager->filterPresets());
+    // The library has no current preset any more.
+    header->showLibraryPreset();
     return true;
 }
 
