@@ -1,7 +1,8 @@
 // The preset browser and the preset bar of the editor opened from the real processor, against
 // its real preset library on a fresh temporary home folder: a reopened editor's browser shows
-// the filter (search text, directory, categories) that the library still lists by, and the bar
-// follows the library at once when the current preset is deleted.
+// the filter (search text, directory, categories) that the library still lists by, the bar
+// follows the library at once when the current preset is deleted, and the browser's buttons
+// keep clear of the window's corner resizer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -186,5 +187,38 @@ TEST_F(ChorusEditorBrowser, DeletingTheCurrentPresetShowsDefaultInTheBarAtOnce)
         EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and after the next tick";
         reopen();
         EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and in the next editor";
+    }
+}
+
+TEST_F(ChorusEditorBrowser, TheBrowsersButtonsKeepClearOfTheCornerResizer)
+{
+    for (auto [width, height] : { std::pair { 692, 330 }, std::pair { 553, 264 }, std::pair { 1038, 495 } })
+    {
+        SCOPED_TRACE(width);
+        auto& e = open();
+        e.setSize(width, height);
+        juce::Component* corner = nullptr;
+        for (auto* child : e.getChildren())
+            if (dynamic_cast<juce::ResizableCornerComponent*>(child) != nullptr)
+                corner = child;
+        ASSERT_NE(corner, nullptr);
+        ASSERT_TRUE(corner->isVisible());
+        ASSERT_EQ(corner->getBounds().getBottomRight(), juce::Point<int>(width, height));
+
+        header().onPresetClick();
+        ASSERT_TRUE(browser().isVisible());
+        std::vector<juce::Rectangle<int>> buttons;
+        for (auto* button : { &browser().saveButton, &browser().saveAsButton, &browser().deleteButton,
+                              &browser().doneButton })
+            buttons.push_back(e.getLocalArea(button, button->getLocalBounds()));
+        EXPECT_FALSE(buttons.back().intersects(corner->getBounds()))
+            << buttons.back().toString() << " under " << corner->getBounds().toString();
+        // Still a row of four alike, left to right, each with a gap before the next.
+        for (size_t i = 1; i < buttons.size(); ++i)
+        {
+            EXPECT_GT(buttons[i].getX(), buttons[i - 1].getRight());
+            EXPECT_NEAR(buttons[i].getWidth(), buttons[0].getWidth(), 1);
+            EXPECT_EQ(buttons[i].getY(), buttons[0].getY());
+        }
     }
 }

@@ -298,6 +298,7 @@ void Editor::resized()
     if (header != nullptr)
     {
         auto& overlays = header->getOverlaysManager();
+        header->getPresetBrowser()->setButtonsClearOf(cornerResizerArea().translated(-area.getX(), -area.getY()));
         header->getPresetBrowser()->setBounds(area);
         overlays.getAboutOverlay()->setBounds(area);
         overlays.getAlertOverlay()->setBounds(area);
@@ -404,6 +405,16 @@ void Editor::updateMutableGroup(MutableGroup* group)
     for (int index : group->currentOption())
         if (auto* control = getControl(index))
             control->setVisible(true);
+}
+
+juce::Rectangle<int> Editor::cornerResizerArea() const
+{
+    // The framework places its corner resizer after this layout: its size is known, its place
+    // is the window's bottom right corner.
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*>(child))
+            return getLocalBounds().removeFromBottom(corner->getHeight()).removeFromRight(corner->getWidth());
+    return {};
 }
 
 UIContainer* Editor::getControl(int index) const

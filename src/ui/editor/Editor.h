@@ -120,6 +120,8 @@ private:
     void updateParameterGroup(ParameterGroup* group);
     void updateMutableGroup(MutableGroup* group);
     std::vector<juce::String> listenedNames() const;
+    /** Where the framework's corner resizer lies in the window; empty without one. */
+    juce::Rectangle<int> cornerResizerArea() const;
 
     std::unique_ptr<PluginDesign> design;
     std::unique_ptr<ControlEditorOverlay> valueEditor;
