@@ -725,6 +725,8 @@ bool PresetManager::deletePreset(Preset* preset)
         currentPreset = nullptr;
         selectedPreset = nullptr;
     }
+    // No preset names the state any more, not even the one a host state restored.
+    setRestoredPresetName({});
     saveFavoritePresets();
     return true;
 }

@@ -103,7 +103,7 @@ public:
         was completely written. */
     bool savePresetAs(juce::String name, std::vector<juce::String> categories);
     /** [message thread] Deletes a user preset's own file. True when it was deleted;
-        the current and selected presets are then null. */
+        the current and selected presets and the restored preset name are then empty. */
     bool deletePreset(Preset* preset);
     /** [message thread] Re-reads the settings file, merges this instance's changes of
         favourite flags since its last read into it and writes it back, so that the
@@ -161,8 +161,8 @@ public:
         thread: atomic. */
     std::atomic<bool> sortPending { true };
     /** [any thread] The preset name read from the last host state (empty when it named
-        none). Written by setStateInformation on the host's thread, read by the editor on
-        the message thread. */
+        none, and once a preset was deleted since). Written by setStateInformation on the
+        host's thread, read by the editor on the message thread. */
     juce::String getRestoredPresetName() const;
     void setRestoredPresetName(const juce::String& name);
 

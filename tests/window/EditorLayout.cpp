@@ -68,6 +68,8 @@ ProbeResult runProbe(const ProbeRequest& request)
         command.addArray({ "--show", shown });
     if (request.rightClicked.isNotEmpty())
         command.addArray({ "--right-click", request.rightClicked });
+    if (request.search.isNotEmpty())
+        command.addArray({ "--search", request.search });
 
     juce::ChildProcess probe;
     if (!probe.start(command, juce::ChildProcess::wantStdOut))

@@ -58,7 +58,7 @@ private:
 };
 
 /** What the probe builds: an editor of a size, restored from a state the host saved, with a
-    preset applied after it. */
+    preset applied after it and the preset library searching for a text. */
 struct ProbeRequest
 {
     juce::Point<int> size;
@@ -67,6 +67,7 @@ struct ProbeRequest
     bool snapshot = false;
     juce::StringArray shown; ///< component IDs or classes to make visible (overlays)
     juce::String rightClicked; ///< the parameter whose control gets a right click
+    juce::String search; ///< the preset library's search text (kept by the plug-in, not in its state)
 };
 
 struct ProbeResult

@@ -432,6 +432,37 @@ TEST_F(EditorWindow, TheBrowserFindsAndAppliesPresetsAndTheArrowsStepThroughThem
     ASSERT_TRUE(waitForPreset("Seasick")) << stepped << " " << presetName();
 }
 
+TEST_F(EditorWindow, AReopenedEditorsBrowserShowsTheSearchItsListFollows)
+{
+    openBrowser();
+    search("slow");
+    host.closeEditor();
+    ASSERT_TRUE(host.openEditor());
+
+    const auto* name = withId("preset-name");
+    const auto* browser = withId("preset-browser");
+    ASSERT_TRUE(name != nullptr && browser != nullptr);
+    click(*name);
+    // The plug-in's library still searches: what the window must show is that editor, painted
+    // with the field reading the search and the list holding what it finds.
+    auto state = host.state();
+    ASSERT_NE(state, nullptr);
+    WindowTest::ProbeRequest request;
+    request.size = host.editorSize();
+    request.state = state.get();
+    request.snapshot = true;
+    request.shown = { "preset-browser" };
+    request.search = "slow";
+    const auto painted = WindowTest::runProbe(request);
+    ASSERT_TRUE(painted.ok);
+    const auto* field = painted.layout.find(EditorLayout::withId("preset-search"));
+    const auto* list = painted.layout.find(EditorLayout::withId("preset-list"));
+    ASSERT_TRUE(field != nullptr && list != nullptr);
+    EXPECT_EQ(field->text, "slow");
+    EXPECT_EQ(list->rows, 3);
+    EXPECT_TRUE(waitUntilShown({ browser }, painted, 6.0));
+}
+
 TEST_F(EditorWindow, APresetIsSavedUnderANewNameOverwrittenAndDeleted)
 {
     const auto file = userPresetFile("Window Test");

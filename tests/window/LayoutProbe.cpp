@@ -13,7 +13,7 @@
 // gives the values that preset sets.
 //
 // Usage: tolven_editor_layout_probe [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE]
-//                                   [--show ID]... [--right-click PARAMETER]
+//                                   [--show ID]... [--right-click PARAMETER] [--search TEXT]
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cxxabi.h>
@@ -144,7 +144,8 @@ void describe(juce::Component& component, const juce::Component& editor, int par
 /** The arguments: --size W H, --state FILE (the processor's state to restore first, as the
     host saved it), --preset NAME (applied after the state), --snapshot FILE (a PNG of the
     editor as the same code paints it), --show ID (makes the component of that component ID or
-    class visible, as a click on what opens it would; may be repeated). */
+    class visible, as a click on what opens it would; may be repeated), --right-click PARAMETER,
+    --search TEXT (the preset library's search text, which it keeps across editors). */
 struct Arguments
 {
     int width = 0;
@@ -154,6 +155,7 @@ struct Arguments
     juce::File snapshot;
     juce::StringArray shown;
     juce::String rightClicked;
+    juce::String search;
 };
 
 bool parse(int argc, char** argv, Arguments& arguments)
@@ -177,6 +179,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.shown.add(juce::String::fromUTF8(argv[++i]));
         else if (option == "--right-click" && left >= 1)
             arguments.rightClicked = juce::String::fromUTF8(argv[++i]);
+        else if (option == "--search" && left >= 1)
+            arguments.search = juce::String::fromUTF8(argv[++i]);
         else
             return false;
     }
@@ -191,7 +195,7 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "Usage: %s [--size W H] [--state FILE] [--preset NAME] [--snapshot FILE] [--show ID]... "
-                     "[--right-click PARAMETER]\n",
+                     "[--right-click PARAMETER] [--search TEXT]\n",
                      argv[0]);
         return 2;
     }
@@ -212,6 +216,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "No preset %s.\n", arguments.preset.toRawUTF8());
             return 1;
         }
+    }
+
+    if (arguments.search.isNotEmpty())
+    {
+        // The library keeps its search text across editors, as the hosted plug-in's does.
+        if (auto* plugin = dynamic_cast<PluginProcessor*>(processor.get()))
+            plugin->presetManager->searchText = arguments.search;
     }
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());

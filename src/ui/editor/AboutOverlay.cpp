@@ -3,7 +3,19 @@
 #include "ui/editor/ProductInfo.h"
 #include "ui/kit/Tolven.h"
 
+namespace
+{
+juce::String linkText(const juce::URL& site)
+{
+    return site.getDomain().isNotEmpty() ? site.getDomain() : juce::String(ProductInfo::website);
+}
+} // namespace
+
+// The address is given at construction: JUCE 7.0.5's URL assignment (HyperlinkButton::setURL)
+// copies an empty block of post data with memcpy on null pointers, which the sanitizer builds
+// stop at.
 AboutOverlay::AboutOverlay(juce::XmlElement* appLogo, juce::Image image)
+    : webLink(linkText(juce::URL(ProductInfo::website)), juce::URL(ProductInfo::website))
 {
     setComponentID("about");
 
@@ -28,9 +40,6 @@ AboutOverlay::AboutOverlay(juce::XmlElement* appLogo, juce::Image image)
     versionLabel.setJustificationType(juce::Justification::centred);
     versionLabel.setColour(juce::Label::textColourId, Tolven::blue);
 
-    const juce::URL site(ProductInfo::website);
-    webLink.setButtonText(site.getDomain().isNotEmpty() ? site.getDomain() : juce::String(ProductInfo::website));
-    webLink.setURL(site);
     webLink.setComponentID("about-link");
     webLink.setColour(juce::HyperlinkButton::textColourId, Tolven::blue);
     webLink.setJustificationType(juce::Justification::centred);

@@ -11,10 +11,10 @@
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
 #include "presets/TextCase.h"
-#include "product/ContainerBuilder.h"
 #include "ui/editor/AboutOverlay.h"
 #include "ui/editor/AlertOverlay.h"
 #include "ui/editor/CategoriesSelector.h"
+#include "ui/editor/ContainerFactory.h"
 #include "ui/editor/ControlEditorOverlay.h"
 #include "ui/editor/EditableParameter.h"
 #include "ui/editor/MutableGroup.h"
@@ -50,14 +50,14 @@ int truncated(float value)
 }
 } // namespace
 
-Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBuilder* builderIn, bool listenNow)
+Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerFactory* builderIn, bool listenNow)
     : juce::AudioProcessorEditor(processorIn),
       processor(&processorIn),
       design(designIn),
       valueEditor(std::make_unique<ControlEditorOverlay>()),
       pageSelector(std::make_unique<PageSelector>(this))
 {
-    const std::unique_ptr<ContainerBuilder> builder(builderIn);
+    const std::unique_ptr<ContainerFactory> builder(builderIn);
     setComponentID("editor");
 
     processor->kernel->uiFeedbackEnabled = true;
@@ -65,8 +65,6 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
 
     design->build(processor->productId);
     header = design->header.get();
-
-    header->getPresetBrowser()->categoriesSelector.selectCategories(presetManager->selectedCategories);
 
     // One control per described parameter, placed in every section that names it.
     auto* list = processor->kernel->getParameters();
@@ -174,6 +172,9 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerBu
 
     header->setDirectories(presetManager->directories);
     header->setPresets(presetManager->filterPresets());
+    // The library keeps its filter across editors: the browser shows the one it lists by.
+    header->getPresetBrowser()->showFilter(presetManager->selectedDirectory, presetManager->searchText,
+                                           presetManager->selectedCategories);
 
     // The window's size: the processor keeps the last editor's; the first one follows the
     // display.
@@ -300,6 +301,7 @@ void Editor::resized()
     if (header != nullptr)
     {
         auto& overlays = header->getOverlaysManager();
+        header->getPresetBrowser()->setButtonsClearOf(cornerResizerArea().translated(-area.getX(), -area.getY()));
         header->getPresetBrowser()->setBounds(area);
         overlays.getAboutOverlay()->setBounds(area);
         overlays.getAlertOverlay()->setBounds(area);
@@ -418,6 +420,16 @@ void Editor::updateMutableGroup(MutableGroup* group)
             control->setVisible(true);
 }
 
+juce::Rectangle<int> Editor::cornerResizerArea() const
+{
+    // The framework places its corner resizer after this layout: its size is known, its place
+    // is the window's bottom right corner.
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*>(child))
+            return getLocalBounds().removeFromBottom(corner->getHeight()).removeFromRight(corner->getWidth());
+    return {};
+}
+
 UIContainer* Editor::getControl(int index) const
 {
     const auto found = controls.find(index);
@@ -488,6 +500,8 @@ bool Editor::deletePreset(Preset* preset)
     if (!presetManager->deletePreset(preset))
         return false;
     header->setPresets(presetManager->filterPresets());
+    // The library has no current preset any more.
+    header->showLibraryPreset();
     return true;
 }
 

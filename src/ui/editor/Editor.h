@@ -14,7 +14,7 @@
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainerDelegate.h"
 
-class ContainerBuilder;
+class ContainerFactory;
 class ControlEditorOverlay;
 class PageSelector;
 class PluginDesign;
@@ -54,8 +54,9 @@ class Editor : public juce::AudioProcessorEditor,
                public juce::Timer
 {
 public:
-    /** Builds the whole window; takes ownership of design and deletes builder. */
-    Editor(PluginProcessor& processor, PluginDesign* design, ContainerBuilder* builder, bool listenNow = true);
+    /** Builds the whole window with the controls that builder makes; takes ownership of design
+        and deletes builder. */
+    Editor(PluginProcessor& processor, PluginDesign* design, ContainerFactory* builder, bool listenNow = true);
     ~Editor() override;
 
     void paint(juce::Graphics& g) override;
@@ -123,6 +124,8 @@ private:
     void updateParameterGroup(ParameterGroup* group);
     void updateMutableGroup(MutableGroup* group);
     std::vector<juce::String> listenedNames() const;
+    /** Where the framework's corner resizer lies in the window; empty without one. */
+    juce::Rectangle<int> cornerResizerArea() const;
 
     std::unique_ptr<PluginDesign> design;
     std::unique_ptr<ControlEditorOverlay> valueEditor;

@@ -155,6 +155,11 @@ juce::Image PluginHeader::drawImage(juce::Path path, float size, float strokeFac
 void PluginHeader::setPresetManager(PresetManager* manager)
 {
     presetManager = manager;
+    showLibraryPreset();
+}
+
+void PluginHeader::showLibraryPreset()
+{
     if (presetManager == nullptr)
         return;
 

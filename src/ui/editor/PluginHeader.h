@@ -41,9 +41,11 @@ public:
     ~PluginHeader() override;
 
     void setDelegate(PluginHeaderDelegate* newDelegate) { delegate = newDelegate; }
-    /** Stores the library (not owned) and shows its current preset's name ("DEFAULT", or the
-        name a host state restored, when it has none). */
+    /** Stores the library (not owned) and shows its current preset (showLibraryPreset). */
     void setPresetManager(PresetManager* manager);
+    /** Shows the library's current preset's name; without one, the name a host state restored,
+        or else "DEFAULT". */
+    void showLibraryPreset();
 
     /** Shows name, with a leading "*" while the current preset is modified. */
     void checkPresetName(juce::String name);

@@ -1,5 +1,6 @@
 #include "ui/editor/PresetBrowser.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "presets/Preset.h"
@@ -147,6 +148,24 @@ void PresetBrowser::setSelectedDirectory(PresetDirectory* directory)
     const int row = directoryModel.getIndexOfElement(directory);
     if (row != directoryList.getLastRowSelected())
         directoryList.selectRow(row);
+}
+
+void PresetBrowser::showFilter(PresetDirectory* directory, const juce::String& searchText,
+                               std::vector<juce::String> selectedCategories)
+{
+    const int row = directoryModel.getIndexOfElement(directory);
+    if (row < 0)
+        directoryList.deselectAllRows();
+    else
+    {
+        juce::SparseSet<int> rows;
+        rows.addRange({ row, row + 1 });
+        directoryList.setSelectedRows(rows, juce::dontSendNotification);
+        directoryList.scrollToEnsureRowIsOnscreen(row);
+    }
+    if (searchField.getText() != searchText)
+        searchField.setText(searchText, false);
+    categoriesSelector.selectCategories(std::move(selectedCategories));
 }
 
 void PresetBrowser::setSelectedPreset(Preset* preset)
@@ -351,8 +370,31 @@ void PresetBrowser::resized()
         ++i;
     }
 
+    keepButtonsClear();
+
     confirmDialog.setBounds(panelBounds);
     saveAsDialog.setBounds(panelBounds);
+}
+
+void PresetBrowser::keepButtonsClear()
+{
+    // The row shrinks toward its left edge until its last button ends one gap before the area;
+    // the buttons keep their shares of the row.
+    const auto last = doneButton.getBounds();
+    if (buttonsClearOf.isEmpty() || !last.getUnion(saveButton.getBounds()).intersects(buttonsClearOf))
+        return;
+    const int left = saveButton.getX();
+    const int gap = std::max(0, saveAsButton.getX() - saveButton.getRight());
+    const int limit = buttonsClearOf.getX() - gap;
+    if (limit <= left || last.getRight() <= left)
+        return;
+    const double scale = static_cast<double>(limit - left) / static_cast<double>(last.getRight() - left);
+    for (auto* button : { &saveButton, &saveAsButton, &deleteButton, &doneButton })
+    {
+        const auto b = button->getBounds();
+        const int x = left + static_cast<int>(static_cast<double>(b.getX() - left) * scale);
+        button->setBounds(x, b.getY(), static_cast<int>(static_cast<double>(b.getWidth()) * scale), b.getHeight());
+    }
 }
 
 void PresetBrowser::visibilityChanged()

@@ -50,6 +50,13 @@ public:
     void setPresets(std::vector<Preset*> presets);
     void updatePresetsContent();
     void setSelectedDirectory(PresetDirectory* directory);
+    /** Shows the filter the owner lists by, telling nobody: directory's row selected (none for
+        null or a directory not listed), the search text and the categories' tags. */
+    void showFilter(PresetDirectory* directory, const juce::String& searchText,
+                    std::vector<juce::String> selectedCategories);
+    /** An area of the browser (its own coordinates) that the row of buttons keeps clear of:
+        the window's corner resizer. Empty for none; taken at the next layout. */
+    void setButtonsClearOf(juce::Rectangle<int> area) { buttonsClearOf = area; }
     /** Selects preset's row (applying it when that row was not selected yet; no row is
         selected when it is not listed), then shows its categories and pack and hands it to
         the save-as dialog. */
@@ -107,6 +114,7 @@ private:
     void onSearchBarTextChanged();
 
     void refreshLists();
+    void keepButtonsClear();
     void askToConfirm(ConfirmDialog::Action action);
     /** Records which preset is selected, withdraws a confirmation about another one and
         enables SAVE and DELETE for a selected user preset. */
@@ -117,6 +125,7 @@ private:
     std::vector<juce::String> categories;
     PresetButtonLookAndFeel lookAndFeel;
 
+    juce::Rectangle<int> buttonsClearOf;
     std::optional<PresetIdentity> selection;
     /** The preset that the open SAVE or DELETE confirmation is about. */
     std::optional<PresetIdentity> confirmTarget;

@@ -44,9 +44,7 @@ void TableWindow::update()
     bool changed = false;
     if (reloadFlag != nullptr && *reloadFlag)
     {
-        clearPaths();
-        frameCount = frameCountSource != nullptr ? static_cast<std::size_t>(std::max(*frameCountSource, 1)) : 1;
-        displayedFrames = std::min(frameCount, maxDisplayedFrames);
+        takeFrameCount();
         *reloadFlag = false;
         changed = true;
     }
@@ -72,6 +70,13 @@ void TableWindow::update()
     }
     if (changed)
         repaint();
+}
+
+void TableWindow::takeFrameCount()
+{
+    clearPaths();
+    frameCount = frameCountSource != nullptr ? static_cast<std::size_t>(std::max(*frameCountSource, 1)) : 1;
+    displayedFrames = std::min(frameCount, maxDisplayedFrames);
 }
 
 void TableWindow::setVisualisationMode(bool threeDimensional)
@@ -278,6 +283,10 @@ void TableViewContainer::handOver(float* table, int* frameCount, bool* reload, b
     window->tableData = table;
     window->frameCountSource = frameCount;
     window->reloadFlag = reload;
+    // The table's shape counts from now on, whether or not the product's reload flag is up:
+    // a table read with the count of another one is read past its end.
+    window->takeFrameCount();
+    window->repaint();
     modeFlag = mode;
     if (modeFlag != nullptr)
         visualisationButton->setToggleState(*modeFlag, juce::sendNotificationSync);

@@ -31,6 +31,9 @@ public:
     /** Follows the product's flags and the kernel's live values; repaints on a change. */
     virtual void update();
     void setVisualisationMode(bool threeDimensional);
+    /** Reads the product's frame count (at least 1; 1 without a source) and drops the cached
+        waves. */
+    void takeFrameCount();
     void paint(juce::Graphics& g) override;
     void resized() override;
     void mouseDown(const juce::MouseEvent& event) override;
