@@ -242,7 +242,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No control of %s.\n", arguments.rightClicked.toRawUTF8());
         return 1;
     }
-    TestSupport::pumpMessages(150);
+    // Long enough for several of the editor's ticks also on a loaded machine: a switch or radio
+    // shows its value only after a tick.
+    TestSupport::pumpMessages(400);
 
     auto* result = new juce::DynamicObject();
     juce::Array<juce::var> parts;
