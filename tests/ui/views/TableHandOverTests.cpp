@@ -12,34 +12,17 @@
 
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/ParameterTemplates.h"
+#include "ui/support/TableTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/WavetableViewContainer.h"
 
 namespace
 {
-enum TableId : unsigned long
-{
-    Position = 0,
-    Shape = 1,
-    Symmetry = 2,
-};
-
-std::vector<UITest::Entry> tableEntries()
-{
-    ParameterTemplate position;
-    position.min = 0.0f;
-    position.max = 100.0f;
-    ParameterTemplate shape;
-    shape.min = -100.0f;
-    shape.max = 100.0f;
-    const ParameterTemplates t;
-    return {
-        { "WavePosition", position, 0.0f, 1 },
-        { "WaveShape", shape, 0.0f, 1 },
-        { "WaveSymmetry", t.onOff, 0.0f },
-    };
-}
+using UITest::Position;
+using UITest::Shape;
+using UITest::Symmetry;
+using UITest::tableEntries;
 
 /** Frame f holds the constant (f + 1) / 20; exactly the frames' samples are allocated. */
 std::vector<float> tableOf(int frames)

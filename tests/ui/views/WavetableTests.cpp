@@ -13,34 +13,17 @@
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/SliderContainer.h"
 #include "ui/support/ControlTestSupport.h"
+#include "ui/support/TableTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/WavetableViewContainer.h"
 
 namespace
 {
-enum TableId : unsigned long
-{
-    Position = 0,
-    Shape = 1,
-    Symmetry = 2,
-};
-
-std::vector<UITest::Entry> tableEntries()
-{
-    ParameterTemplate position;
-    position.min = 0.0f;
-    position.max = 100.0f;
-    ParameterTemplate shape;
-    shape.min = -100.0f;
-    shape.max = 100.0f;
-    const ParameterTemplates t;
-    return {
-        { "WavePosition", position, 0.0f, 1 },
-        { "WaveShape", shape, 0.0f, 1 },
-        { "WaveSymmetry", t.onOff, 0.0f },
-    };
-}
+using UITest::Position;
+using UITest::Shape;
+using UITest::Symmetry;
+using UITest::tableEntries;
 
 /** A table of frames: frame f holds the constant (f + 1) / 10, except frame 1, a ramp. */
 struct Table
