@@ -1,5 +1,48 @@
 #include "ui/kit/CustomSlider.h"
 
+#include <cmath>
+
+CustomSlider::CustomSlider()
+{
+    getValueObject().addListener(this);
+}
+
+CustomSlider::CustomSlider(const juce::String& name) : juce::Slider(name)
+{
+    getValueObject().addListener(this);
+}
+
+CustomSlider::~CustomSlider()
+{
+    getValueObject().removeListener(this);
+}
+
+void CustomSlider::valueChanged()
+{
+    keepFinite();
+}
+
+void CustomSlider::valueChanged(juce::Value&)
+{
+    keepFinite();
+}
+
+void CustomSlider::keepFinite()
+{
+    const double value = getValue();
+    if (std::isfinite(value))
+    {
+        lastFiniteValue = value;
+        return;
+    }
+    double shown = lastFiniteValue;
+    if (!std::isfinite(shown))
+        shown = isDoubleClickReturnEnabled() && std::isfinite(getDoubleClickReturnValue()) ? getDoubleClickReturnValue()
+                                                                                             : getMinimum();
+    // Without notification: the parameter is not written back, the value only shown.
+    setValue(shown, juce::dontSendNotification);
+}
+
 void CustomSlider::mouseDown(const juce::MouseEvent& event)
 {
     rightButtonPress = event.mods.isRightButtonDown();
