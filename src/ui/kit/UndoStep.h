@@ -19,5 +19,11 @@ private:
 };
 
 /** Opens a new step in the tree's undo history, under the UndoLock, before a control writes a
-    value. [message thread] */
+    value. Values the tree has not taken yet (it takes them on a timer) are recorded first, in
+    the step they belong to. [message thread] */
 void beginUndoStep(juce::AudioProcessorValueTreeState& tree);
+
+/** Records the values written since beginUndoStep in its step at once, under the UndoLock,
+    so that an action that follows soon (a slider's gesture opens its step without recording
+    what is pending) does not take them into its own. [message thread] */
+void endUndoStep(juce::AudioProcessorValueTreeState& tree);
