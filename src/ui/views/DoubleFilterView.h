@@ -10,6 +10,7 @@
 
 #include "dsp/blocks/BiquadFilterType.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/FilterResponsePaint.h"
 
 struct BiquadCoefficients;
@@ -168,6 +169,9 @@ private:
     void processEvent(const juce::MouseEvent& event);
     void setDescriptionLabelText(bool forBandA, float frequency, float resonance);
     bool isPeakWithGain(bool forBandA) const;
+
+    /** The writes of a press up to its release: one undo step, one gesture per parameter. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleFilterView)
 };

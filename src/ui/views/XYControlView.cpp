@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 void XYControlView::update()
 {
@@ -24,7 +24,7 @@ void XYControlView::writePlain(juce::RangedAudioParameter* hostParameter, float 
     // A drag held past an edge repeats its value: the host hears only changes.
     const float normalised = hostParameter->convertTo0to1(plain);
     if (normalised != hostParameter->getValue())
-        hostParameter->setValueNotifyingHost(normalised);
+        edit.write(hostParameter, normalised);
 }
 
 float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter, float fallback)
@@ -80,8 +80,7 @@ void XYControlView::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     isDragging = true;
     processEvent(event);
 }
@@ -114,6 +113,7 @@ void XYControlView::mouseUp(const juce::MouseEvent& event)
         repaint();
     }
     isDragging = false;
+    edit.end();
 }
 
 void XYControlView::setHold(bool shouldHold)
