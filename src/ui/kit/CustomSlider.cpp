@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "ui/kit/UndoStep.h"
+
 CustomSlider::CustomSlider()
 {
     getValueObject().addListener(this);
@@ -20,6 +22,20 @@ CustomSlider::~CustomSlider()
 void CustomSlider::valueChanged()
 {
     keepFinite();
+}
+
+void CustomSlider::startedDragging()
+{
+    // Before the attachment's listener opens the drag's step.
+    if (undoTree != nullptr)
+        recordPendingValues(*undoTree);
+}
+
+void CustomSlider::stoppedDragging()
+{
+    // The drag's last value was written before its end.
+    if (undoTree != nullptr)
+        recordPendingValues(*undoTree);
 }
 
 void CustomSlider::valueChanged(juce::Value&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <limits>
@@ -19,7 +20,12 @@
     never equals itself, would post it to itself again for ever and never give the message
     thread back. Such a value is replaced at once by the last finite one (before any, the
     double-click value, else the minimum), which the slider shows until a finite value or a
-    drag takes over as usual. [message thread]
+    drag takes over as usual.
+
+    Its drags (a double-click's return and a wheel turn included) are one undo step of their
+    own: the parameter tree's slider attachment opens the step and the gesture, but records
+    nothing that is pending, so the values the tree has not taken yet are recorded in the step
+    before when a drag starts, and the drag's own when it ends. [message thread]
 */
 class CustomSlider : public juce::Slider, private juce::Value::Listener
 {
@@ -29,11 +35,17 @@ public:
     ~CustomSlider() override;
 
     void valueChanged() override;
+    void startedDragging() override;
+    void stoppedDragging() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
+
+    /** The tree whose undo history the drags are steps of (set by the control's attach); null
+        for none. */
+    juce::AudioProcessorValueTreeState* undoTree = nullptr;
 
 private:
     /** Every change of the value object, also those made without notification. */

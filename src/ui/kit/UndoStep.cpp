@@ -27,7 +27,7 @@ void beginUndoStep(juce::AudioProcessorValueTreeState& tree)
     tree.undoManager->beginNewTransaction();
 }
 
-void endUndoStep(juce::AudioProcessorValueTreeState& tree)
+void recordPendingValues(juce::AudioProcessorValueTreeState& tree)
 {
     if (tree.undoManager == nullptr)
         return;

@@ -23,7 +23,8 @@ private:
     the step they belong to. [message thread] */
 void beginUndoStep(juce::AudioProcessorValueTreeState& tree);
 
-/** Records the values written since beginUndoStep in its step at once, under the UndoLock,
-    so that an action that follows soon (a slider's gesture opens its step without recording
-    what is pending) does not take them into its own. [message thread] */
-void endUndoStep(juce::AudioProcessorValueTreeState& tree);
+/** Records the values the tree has not taken yet in the undo step that is open, at once and
+    under the UndoLock: at the end of an action, so that one that follows soon does not take
+    them into its own step, and before an action whose step the framework opens (a slider's
+    gesture), so that they stay in the step before. [message thread] */
+void recordPendingValues(juce::AudioProcessorValueTreeState& tree);

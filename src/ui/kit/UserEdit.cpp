@@ -51,7 +51,7 @@ void UserEdit::end()
     for (auto* parameter : touched)
         parameter->endChangeGesture();
     if (!touched.empty() && tree != nullptr)
-        endUndoStep(*tree);
+        recordPendingValues(*tree);
     touched.clear();
     tree = nullptr;
 }
