@@ -121,7 +121,8 @@ void DoubleFilterView::updateValue(float normalised, juce::RangedAudioParameter*
 
 void DoubleFilterView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* s)
 {
-    if (position == nullptr || s == nullptr)
+    // A host may send NaN: the location stays where the last number put it.
+    if (position == nullptr || s == nullptr || !std::isfinite(value))
         return;
     position->store((value - s->min) / (s->max - s->min), std::memory_order_relaxed);
 }

@@ -70,7 +70,8 @@ public:
 
     /** Frequency slots: linear in pitch across the range; any other: linear. */
     virtual void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings);
-    /** [any thread] (value - min) / (max - min), unclamped. */
+    /** [any thread] (value - min) / (max - min), unclamped; a value that is not finite changes
+        nothing. */
     virtual void updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings);
 
     void mouseMove(const juce::MouseEvent& event) override;

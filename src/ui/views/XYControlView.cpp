@@ -1,6 +1,7 @@
 #include "ui/views/XYControlView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UserEdit.h"
@@ -40,7 +41,8 @@ float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter,
 
 void XYControlView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings)
 {
-    if (position == nullptr || settings == nullptr)
+    // A host may send NaN: the pad stays where the last number put it.
+    if (position == nullptr || settings == nullptr || !std::isfinite(value))
         return;
     position->store((value - settings->min) / (settings->max - settings->min), std::memory_order_relaxed);
 }

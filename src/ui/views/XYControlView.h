@@ -46,7 +46,7 @@ public:
         the drag's gesture, or in one of its own). Linear in the axis range. */
     virtual void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings);
     /** [any thread] Moves position to where value lies on the axis, (value - min) / (max - min),
-        unclamped. */
+        unclamped; a value that is not finite leaves it where it is. */
     virtual void updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings);
 
     void mouseEnter(const juce::MouseEvent& event) override;
