@@ -6,6 +6,9 @@
 // a right click, the header's preset name, and the window painted.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "dsp/kernel/DSPKernel.h"
@@ -30,11 +33,13 @@
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
+#include "ui/kit/SliderContainer.h"
 #include "ui/kit/UndoStep.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/FilterContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -464,6 +469,35 @@ TEST_F(ChorusEditorTest, TheHeaderShowsThePresetAndApplies)
     UITest::pumpMessages(5);
     EXPECT_FALSE(header->getOverlaysManager().getAboutOverlay()->isVisible());
     EXPECT_TRUE(header->getPresetBrowser()->isVisible());
+}
+
+TEST_F(ChorusEditorTest, AHostNaNInEveryParameterLeavesTheWindowResponsiveAndItsKnobsWhereTheyWere)
+{
+    // The framework's VST3 wrapper passes a host's NaN through to the parameter.
+    auto& e = open();
+    settle();
+    std::map<int, double> shown;
+    for (auto& [index, control] : e.controls)
+        if (auto* slider = dynamic_cast<SliderContainer*>(control))
+            shown[index] = slider->slider->getValue();
+    ASSERT_FALSE(shown.empty());
+    {
+        const TestSupport::Watchdog watchdog("the editor's message loop after a host NaN", std::chrono::seconds(20));
+        for (int i = 0; i < 14; ++i)
+            host(i)->setValueNotifyingHost(std::nanf(""));
+        settle();
+        settle();
+        juce::ignoreUnused(paint());
+    }
+    // A parameter that holds NaN is shown where it was; one whose kind keeps a number (an
+    // integer) shows that number.
+    for (const auto& [index, value] : shown)
+    {
+        SCOPED_TRACE(index);
+        const float held = host(index)->convertFrom0to1(host(index)->getValue());
+        const double expected = std::isfinite(held) ? static_cast<double>(held) : value;
+        EXPECT_NEAR(dynamic_cast<SliderContainer*>(e.controls.at(index))->slider->getValue(), expected, 1.0e-4);
+    }
 }
 
 TEST_F(ChorusEditorTest, TheWindowIsPaintedAtEverySize)
