@@ -73,10 +73,10 @@ public:
 
 private:
     void processEvent(const juce::MouseEvent& event);
-
-    /** From the press to the release. */
-    UserEdit edit;
     void write(juce::RangedAudioParameter* host, float position, const XYControlView::ParameterSettings& settings);
+
+    /** A press up to its release: one undo step, one gesture per written parameter. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleSliderView)
 };
