@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -452,6 +453,28 @@ TEST(PluginHost, NonFiniteStateValuesReadAsDefaults)
         SCOPED_TRACE(name);
         auto* p = parameterNamed(*plugin, name);
         EXPECT_NEAR(p->getValue(), p->getDefaultValue(), 1.0e-6f);
+    }
+}
+
+TEST(PluginHost, ANonFiniteHostValueKeepsTheAudioFinite)
+{
+    // A host may pass NaN or an infinity through its automation; each parameter on its own,
+    // then all of them at once.
+    for (const float bad : { std::nanf(""), std::numeric_limits<float>::infinity() })
+    {
+        for (int which = 0; which <= 14; ++which)
+        {
+            SCOPED_TRACE(testing::Message() << bad << " into " << (which < 14 ? parameterOrder[which] : "all"));
+            auto plugin = loadPrepared();
+            ASSERT_NE(plugin, nullptr);
+            long long phase = 0;
+            runBlock(*plugin, 512, 48000.0, phase);
+            for (int i = 0; i < 14; ++i)
+                if (which == 14 || which == i)
+                    parameterNamed(*plugin, parameterOrder[i])->setValueNotifyingHost(bad);
+            for (int block = 0; block < 20; ++block)
+                ASSERT_TRUE(runBlock(*plugin, 512, 48000.0, phase).finite) << "block " << block;
+        }
     }
 }
 

@@ -6,6 +6,9 @@
 // a right click, the header's preset name, and the window painted.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "dsp/kernel/DSPKernel.h"
@@ -29,11 +32,13 @@
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/OnOffContainer.h"
 #include "ui/kit/RadioContainer.h"
+#include "ui/kit/SliderContainer.h"
 #include "ui/kit/UndoStep.h"
 #include "ui/support/UITestProcessor.h"
 #include "ui/support/ViewTestSupport.h"
 #include "ui/views/FilterContainer.h"
 #include "ui/views/MultiOscilloscopeContainer.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -555,6 +560,35 @@ TEST_F(ChorusEditorTest, ADamagedPresetIsNotAppliedAndTheAlertSaysSo)
     EXPECT_EQ(library().currentPreset.load()->name, "BROKEN");
     EXPECT_EQ(header->getPresetNameText(), "BROKEN");
     EXPECT_NEAR(value(Index::DryWet), 5.0f, 1.0e-4f);
+}
+
+TEST_F(ChorusEditorTest, AHostNaNInEveryParameterLeavesTheWindowResponsiveAndItsKnobsWhereTheyWere)
+{
+    // The framework's VST3 wrapper passes a host's NaN through to the parameter.
+    auto& e = open();
+    settle();
+    std::map<int, double> shown;
+    for (auto& [index, control] : e.controls)
+        if (auto* slider = dynamic_cast<SliderContainer*>(control))
+            shown[index] = slider->slider->getValue();
+    ASSERT_FALSE(shown.empty());
+    {
+        const TestSupport::Watchdog watchdog("the editor's message loop after a host NaN", std::chrono::seconds(20));
+        for (int i = 0; i < 14; ++i)
+            host(i)->setValueNotifyingHost(std::nanf(""));
+        settle();
+        settle();
+        juce::ignoreUnused(paint());
+    }
+    // A parameter that holds NaN is shown where it was; one whose kind keeps a number (an
+    // integer) shows that number.
+    for (const auto& [index, value] : shown)
+    {
+        SCOPED_TRACE(index);
+        const float held = host(index)->convertFrom0to1(host(index)->getValue());
+        const double expected = std::isfinite(held) ? static_cast<double>(held) : value;
+        EXPECT_NEAR(dynamic_cast<SliderContainer*>(e.controls.at(index))->slider->getValue(), expected, 1.0e-4);
+    }
 }
 
 TEST_F(ChorusEditorTest, TheWindowIsPaintedAtEverySize)

@@ -3,10 +3,14 @@
 // stand (attach, lay out, paint, tick, right click) or be null.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "product/ContainerBuilder.h"
+#include "support/Watchdog.h"
 #include "ui/kit/BitFlagsGroupContainer.h"
 #include "ui/kit/DoubleSliderContainer.h"
 #include "ui/kit/DropdownListContainer.h"
@@ -232,6 +236,71 @@ TEST_F(Factory, EveryKindOfTheSwitchBuildsAControl)
             missing.push_back(kind);
     }
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+TEST_F(Factory, EveryKindShowsAHostNaNAsAFiniteValueAndGivesTheMessageLoopBack)
+{
+    // A host may pass NaN through to any parameter (the framework's VST3 wrapper does). Each
+    // kind, bound to every kind of parameter, is ticked, painted and given the message loop
+    // under a watchdog, and shows no value that is not a number.
+    for (int kind = 0; kind <= 32; ++kind)
+    {
+        SCOPED_TRACE(kind);
+        for (unsigned long id = 0; id < UITest::KitCount; ++id)
+            if (auto* host = processor.host(id))
+                host->setValueNotifyingHost(host->getDefaultValue());
+        auto* p = (kind == 14 || kind == 15 || kind == 17 || kind == 18 || kind == 25 || kind == 29 || kind == 30
+                   || kind == 31 || kind == 32)
+                      ? e(Display)
+                      : e(kind == 1 || kind == 11 || kind == 12 ? Cutoff : Mix);
+        auto control = build(p, kind, { e(Gain), e(Cutoff), e(Display), e(Enabled), e(Voices) }, { "sine", "=" });
+        ASSERT_NE(control, nullptr);
+        control->attach(processor.treeState);
+        control->setBounds(0, 0, 240, 180);
+        control->setVisible(true);
+        control->update();
+        {
+            const TestSupport::Watchdog watchdog("the message loop after a host NaN (kind " + std::to_string(kind) + ")",
+                                                 std::chrono::seconds(20));
+            for (unsigned long id = 0; id < UITest::KitCount; ++id)
+                if (auto* host = processor.host(id))
+                    host->setValueNotifyingHost(std::nanf(""));
+            UITest::pumpMessages(40);
+            control->checkState();
+            control->update();
+            juce::ignoreUnused(UITest::paintToImage(*control));
+            UITest::pumpMessages(20);
+        }
+        std::vector<juce::Component*> pending { control.get() };
+        while (!pending.empty())
+        {
+            auto* c = pending.back();
+            pending.pop_back();
+            for (auto* child : c->getChildren())
+                pending.push_back(child);
+            if (auto* slider = dynamic_cast<juce::Slider*>(c))
+            {
+                EXPECT_TRUE(std::isfinite(slider->getValue()));
+            }
+            if (auto* pad = dynamic_cast<XYControlView*>(c))
+            {
+                EXPECT_TRUE(std::isfinite(pad->x.load()) && std::isfinite(pad->y.load()));
+            }
+            if (auto* band = dynamic_cast<DoubleSliderView*>(c))
+            {
+                EXPECT_TRUE(std::isfinite(band->lowPosition.load()) && std::isfinite(band->highPosition.load()));
+            }
+            if (auto* filters = dynamic_cast<DoubleFilterView*>(c))
+            {
+                EXPECT_TRUE(std::isfinite(filters->locationAX.load()) && std::isfinite(filters->locationBY.load()));
+            }
+            if (auto* label = dynamic_cast<juce::Label*>(c))
+            {
+                EXPECT_FALSE(label->getText().containsIgnoreCase("nan") || label->getText().containsIgnoreCase("inf"))
+                    << label->getText();
+            }
+        }
+    }
 }
 
 TEST_F(Factory, MissingOrOtherClassEntriesGiveControlsThatStand)

@@ -387,6 +387,51 @@ TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
     EXPECT_GE(host.report("ModulationDepthRight").gesturesBegun.load(), 1);
 }
 
+TEST_F(EditorWindow, ASwitchClickAndAPadDragAreOneGestureAndOneUndoStepEach)
+{
+    const auto* time = sliderOf("DelayTime");
+    const auto* equal = control("EqualDepths");
+    const auto* pad = control("InputFilterFrequency");
+    const auto* undo = withId("undo");
+    ASSERT_TRUE(time != nullptr && equal != nullptr && pad != nullptr && undo != nullptr);
+    ASSERT_GT(host.value("EqualDepths"), 0.5f);
+    const auto timeBefore = host.value("DelayTime");
+
+    // The earlier edit, its value not yet taken by the tree when the click comes.
+    dragUp(*time, 40);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.report("DelayTime").gesturesEnded.load() >= 1; }));
+    const auto timeEdited = host.value("DelayTime");
+    ASSERT_NE(timeEdited, timeBefore);
+
+    host.clearReports();
+    click(*equal);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.report("EqualDepths").gesturesEnded.load() >= 1; }));
+    EXPECT_LT(host.value("EqualDepths"), 0.5f);
+    EditorHost::settle(100);
+    EXPECT_EQ(host.report("EqualDepths").gesturesBegun.load(), 1);
+    EXPECT_EQ(host.report("EqualDepths").gesturesEnded.load(), 1);
+    click(*undo);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("EqualDepths") > 0.5f; }));
+    EXPECT_EQ(host.value("DelayTime"), timeEdited) << "the edit before the click stays";
+
+    host.clearReports();
+    const auto resonanceBefore = host.value("InputFilterResonance");
+    dragUp(*pad, 30);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.report("InputFilterResonance").gesturesEnded.load() >= 1; }));
+    EXPECT_NE(host.value("InputFilterResonance"), resonanceBefore);
+    EditorHost::settle(100);
+    for (const char* axis : { "InputFilterFrequency", "InputFilterResonance" })
+    {
+        SCOPED_TRACE(axis);
+        EXPECT_LE(host.report(axis).gesturesBegun.load(), 1);
+        EXPECT_EQ(host.report(axis).gesturesBegun.load(), host.report(axis).gesturesEnded.load());
+    }
+    EXPECT_EQ(host.report("InputFilterResonance").gesturesBegun.load(), 1);
+    click(*undo);
+    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("InputFilterResonance") == resonanceBefore; }));
+    EXPECT_EQ(host.value("DelayTime"), timeEdited) << "the edit before the drag stays";
+}
+
 TEST_F(EditorWindow, TheFilterTypeButtonsSwitchTheFilterAndItsCurve)
 {
     const auto* type = control("InputFilterType");

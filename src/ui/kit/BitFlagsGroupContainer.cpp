@@ -7,7 +7,7 @@
 #include "dsp/maths/DSPMath.h"
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/SimpleButtonContainer.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -37,13 +37,12 @@ void BitFlagsContainer::updateState()
 {
     if (treeState == nullptr || hostParameter == nullptr)
         return;
-    beginUndoStep(*treeState);
     // The click has toggled the button: what it shows now is what the user asked for.
     const bool on = button->getToggleState();
     state.store(on, std::memory_order_relaxed);
     const int mask = currentMask(*hostParameter);
     const int written = on ? (mask | flag) : (mask & ~flag);
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(static_cast<float>(written)));
+    UserEdit::clickPlain(treeState, hostParameter, static_cast<float>(written));
 }
 
 int BitFlagsGroupContainer::bitCount(float max)
@@ -73,6 +72,7 @@ void BitFlagsGroupContainer::attach(juce::AudioProcessorValueTreeState& state)
 {
     OnOffGroupContainerBase::attach(state);
     hostParameter = parameter != nullptr ? state.getParameter(juce::String(parameter->name)) : nullptr;
+    treeState = &state;
 }
 
 void BitFlagsGroupContainer::setUseSelectAllButton()
@@ -94,5 +94,5 @@ void BitFlagsGroupContainer::onButtonClicked(UIContainer*)
         return;
     const float max = hostParameter->getNormalisableRange().end;
     const float current = hostParameter->convertFrom0to1(hostParameter->getValue());
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(current == max ? 0.0f : max));
+    UserEdit::clickPlain(treeState, hostParameter, current == max ? 0.0f : max);
 }

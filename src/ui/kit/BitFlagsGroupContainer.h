@@ -43,11 +43,13 @@ public:
     void attach(juce::AudioProcessorValueTreeState& state) override;
     /** Adds the "ALL" button after the toggles (once). */
     void setUseSelectAllButton();
-    /** The "ALL" button: 0 when every bit is set, else every bit. */
+    /** The "ALL" button: 0 when every bit is set, else every bit; one undo step. */
     void onButtonClicked(UIContainer* container) override;
 
     /** Null until attach, and when the tree has no such parameter. */
     juce::RangedAudioParameter* hostParameter = nullptr;
+    /** Null until attach. */
+    juce::AudioProcessorValueTreeState* treeState = nullptr;
 
     /** The number of toggles of a mask whose maximum is max. */
     static int bitCount(float max);

@@ -1,5 +1,64 @@
 #include "ui/kit/CustomSlider.h"
 
+#include <cmath>
+
+#include "ui/kit/UndoStep.h"
+
+CustomSlider::CustomSlider()
+{
+    getValueObject().addListener(this);
+}
+
+CustomSlider::CustomSlider(const juce::String& name) : juce::Slider(name)
+{
+    getValueObject().addListener(this);
+}
+
+CustomSlider::~CustomSlider()
+{
+    getValueObject().removeListener(this);
+}
+
+void CustomSlider::valueChanged()
+{
+    keepFinite();
+}
+
+void CustomSlider::startedDragging()
+{
+    // Before the attachment's listener opens the drag's step.
+    if (undoTree != nullptr)
+        recordPendingValues(*undoTree);
+}
+
+void CustomSlider::stoppedDragging()
+{
+    // The drag's last value was written before its end.
+    if (undoTree != nullptr)
+        recordPendingValues(*undoTree);
+}
+
+void CustomSlider::valueChanged(juce::Value&)
+{
+    keepFinite();
+}
+
+void CustomSlider::keepFinite()
+{
+    const double value = getValue();
+    if (std::isfinite(value))
+    {
+        lastFiniteValue = value;
+        return;
+    }
+    double shown = lastFiniteValue;
+    if (!std::isfinite(shown))
+        shown = isDoubleClickReturnEnabled() && std::isfinite(getDoubleClickReturnValue()) ? getDoubleClickReturnValue()
+                                                                                             : getMinimum();
+    // Without notification: the parameter is not written back, the value only shown.
+    setValue(shown, juce::dontSendNotification);
+}
+
 void CustomSlider::mouseDown(const juce::MouseEvent& event)
 {
     rightButtonPress = event.mods.isRightButtonDown();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <limits>
 
 /**
     The kit's slider: the right button never changes its value, so that a right click on a
@@ -10,22 +13,48 @@
     right double-click would return the value to its default; a right drag or release must
     not reach the drag state an earlier left drag left behind. A press that begins with the
     right button is therefore ignored together with its drags, its release and its
-    double-click. [message thread]
+    double-click.
+
+    It never keeps a value that is not finite: a host may set a parameter to NaN (the
+    framework's VST3 wrapper passes it through), and the framework slider, to which a NaN
+    never equals itself, would post it to itself again for ever and never give the message
+    thread back. Such a value is replaced at once by the last finite one (before any, the
+    double-click value, else the minimum), which the slider shows until a finite value or a
+    drag takes over as usual.
+
+    Its drags (a double-click's return and a wheel turn included) are one undo step of their
+    own: the parameter tree's slider attachment opens the step and the gesture, but records
+    nothing that is pending, so the values the tree has not taken yet are recorded in the step
+    before when a drag starts, and the drag's own when it ends. [message thread]
 */
-class CustomSlider : public juce::Slider
+class CustomSlider : public juce::Slider, private juce::Value::Listener
 {
 public:
-    CustomSlider() = default;
-    explicit CustomSlider(const juce::String& name) : juce::Slider(name) {}
+    CustomSlider();
+    explicit CustomSlider(const juce::String& name);
+    ~CustomSlider() override;
+
+    void valueChanged() override;
+    void startedDragging() override;
+    void stoppedDragging() override;
 
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
 
+    /** The tree whose undo history the drags are steps of (set by the control's attach); null
+        for none. */
+    juce::AudioProcessorValueTreeState* undoTree = nullptr;
+
 private:
+    /** Every change of the value object, also those made without notification. */
+    void valueChanged(juce::Value& value) override;
+    void keepFinite();
+
     /** The press under way began with the right button. */
     bool rightButtonPress = false;
+    double lastFiniteValue = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CustomSlider)
 };

@@ -8,7 +8,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainerDelegate.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -80,8 +80,7 @@ void DoubleSliderView::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || getWidth() <= 0)
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     const float x = event.position.x / static_cast<float>(getWidth());
     mouseDownPosition = x;
     const float low = lowPosition.load(std::memory_order_relaxed);
@@ -111,13 +110,13 @@ void DoubleSliderView::mouseUp(const juce::MouseEvent& event)
     // A release after a right press: dragMode is still 3, so nothing moves.
     processEvent(event);
     dragMode = 3;
+    edit.end();
 }
 
 void DoubleSliderView::write(juce::RangedAudioParameter* host, float position,
                              const XYControlView::ParameterSettings& settings)
 {
-    if (host != nullptr)
-        host->setValueNotifyingHost(host->convertTo0to1(valueAt(position, settings)));
+    edit.writePlain(host, valueAt(position, settings));
 }
 
 void DoubleSliderView::processEvent(const juce::MouseEvent& event)

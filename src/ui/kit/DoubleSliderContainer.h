@@ -9,6 +9,7 @@
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/XYControlView.h"
 
 class Parameter;
@@ -17,7 +18,8 @@ class Parameter;
     A two-handle range bar over a low and a high frequency parameter: three coloured bands, two
     handles and the two frequencies in its corners. Handles sit on the pitch (note-number)
     scale of their own parameter's range. A press grabs the nearer handle, or, well inside the
-    range, the whole range, which then moves with both edges stopping at the ends.
+    range, the whole range, which then moves with both edges stopping at the ends. A press
+    and its drag are one undo step, each written parameter in one gesture up to the release.
 
     Threads: parameterChanged on any thread stores the handle position and a repaint request
     (atomics); the rest [message thread].
@@ -72,6 +74,9 @@ public:
 private:
     void processEvent(const juce::MouseEvent& event);
     void write(juce::RangedAudioParameter* host, float position, const XYControlView::ParameterSettings& settings);
+
+    /** A press up to its release: one undo step, one gesture per written parameter. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleSliderView)
 };

@@ -7,7 +7,7 @@
 #include "dsp/maths/DSPMath.h"
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -155,8 +155,7 @@ void DropdownListContainer::writeIndex(int newIndex)
 {
     index.store(newIndex, std::memory_order_relaxed);
     // The shown item follows through parameterChanged.
-    if (hostParameter != nullptr)
-        hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(valueOfIndex(newIndex)));
+    UserEdit::clickPlain(treeState, hostParameter, valueOfIndex(newIndex));
 }
 
 void DropdownListContainer::onPreviousClick()
@@ -191,8 +190,7 @@ void DropdownListContainer::onDropdownItemSelected()
     const float target = valueOfIndex(chosen);
     if (current == target)
         return;
-    beginUndoStep(*treeState);
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(target));
+    UserEdit::clickPlain(treeState, hostParameter, target);
 }
 
 void DropdownListContainer::clearItems()

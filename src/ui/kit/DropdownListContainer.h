@@ -20,8 +20,8 @@ class Parameter;
     of every choice. Item 0 stands for the parameter's minimum and the items follow its whole
     values.
 
-    A choice from the popup opens a new undo step and writes the parameter unless it already
-    holds that value; the arrows write without an undo step of their own. The shown item
+    An arrow's click, and a choice from the popup unless the parameter already holds it,
+    writes the parameter as one undo step inside one gesture (UserEdit). The shown item
     follows the parameter at the next tick. Rebuilding the items (colours, titles) writes
     nothing.
 

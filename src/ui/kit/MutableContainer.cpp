@@ -1,6 +1,7 @@
 #include "ui/kit/MutableContainer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "dsp/parameters/Parameter.h"
@@ -218,6 +219,9 @@ void MutableContainer::updateValue(int i, float value)
         return;
     const auto position = static_cast<std::size_t>(i);
     const auto& s = settingsAt(position);
+    // A host may send NaN: the texts and greying stay as the last number left them.
+    if (!std::isfinite(value))
+        return;
     float shown = value;
     if (s.denormalize != nullptr)
         s.denormalize(s.min, s.max, &shown, 1);

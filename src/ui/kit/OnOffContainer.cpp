@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dsp/parameters/Parameter.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 OnOffContainer::OnOffContainer(Parameter* parameter_, std::string title_, std::vector<std::string> texts)
     : UIContainer(parameter_, std::move(title_))
@@ -56,12 +56,11 @@ void OnOffContainer::updateState()
 {
     if (treeState == nullptr || hostParameter == nullptr)
         return;
-    beginUndoStep(*treeState);
     // The click has toggled the button: what it shows now is what the user asked for, even
     // when a value from the host is still waiting for the next tick.
     const bool on = button->getToggleState();
     state.store(on, std::memory_order_relaxed);
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(on ? 1.0f : 0.0f));
+    UserEdit::clickPlain(treeState, hostParameter, on ? 1.0f : 0.0f);
 }
 
 void OnOffContainer::setMainColor(juce::Colour colour)

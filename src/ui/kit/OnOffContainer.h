@@ -14,9 +14,9 @@
 class Parameter;
 
 /**
-    One toggle bound to a two-state parameter. A click opens a new undo transaction and writes
-    the host parameter (1 or 0, with host notification, no gesture); the value comes back
-    through the tree's listener and is shown at the next editor tick.
+    One toggle bound to a two-state parameter. A click writes the host parameter (1 or 0) as
+    one undo step inside one gesture (UserEdit); the value comes back through the tree's
+    listener and is shown at the next editor tick.
 
     Threads: parameterChanged runs on whichever thread changed the parameter (the audio
     thread for automation) and only stores the state and a pending flag (atomics); update,

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "dsp/parameters/Parameter.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 RadioContainer::RadioContainer(Parameter* parameter_, std::string title_, std::vector<std::string> labels)
     : UIContainer(parameter_, std::move(title_))
@@ -183,7 +183,6 @@ void RadioContainer::updateState(juce::ToggleButton* button, int index)
     if (treeState == nullptr || hostParameter == nullptr || !button->getToggleState() || index < 0
         || index >= static_cast<int>(buttons.size()))
         return;
-    beginUndoStep(*treeState);
     float value = static_cast<float>(buttonValues[static_cast<std::size_t>(index)]);
     if (normalised)
     {
@@ -191,7 +190,7 @@ void RadioContainer::updateState(juce::ToggleButton* button, int index)
         // A single button stands for 0 (there is nothing to divide the range by).
         value = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
     }
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(value));
+    UserEdit::clickPlain(treeState, hostParameter, value);
 }
 
 void RadioContainer::resized()

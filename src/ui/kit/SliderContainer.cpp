@@ -57,6 +57,7 @@ void SliderContainer::attach(juce::AudioProcessorValueTreeState& state)
 
     delete sliderAttachment;
     sliderAttachment = new juce::AudioProcessorValueTreeState::SliderAttachment(state, name, *slider);
+    slider->undoTree = &state;
 
     processor = dynamic_cast<PluginProcessor*>(&state.processor);
     feedbackValue = liveBuffer(parameter->id);

@@ -22,5 +22,15 @@ void beginUndoStep(juce::AudioProcessorValueTreeState& tree)
     if (tree.undoManager == nullptr)
         return;
     const UndoLock lock(&tree);
+    // The tree has no flush of its own: a copy of its state flushes it.
+    tree.copyState();
     tree.undoManager->beginNewTransaction();
+}
+
+void recordPendingValues(juce::AudioProcessorValueTreeState& tree)
+{
+    if (tree.undoManager == nullptr)
+        return;
+    const UndoLock lock(&tree);
+    tree.copyState();
 }

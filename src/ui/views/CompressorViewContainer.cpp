@@ -9,7 +9,6 @@
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainerDelegate.h"
-#include "ui/kit/UndoStep.h"
 #include "ui/views/LiveValue.h"
 
 namespace
@@ -148,8 +147,7 @@ void CompressorWindow::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown() || thresholdParameter == nullptr || ratioParameter == nullptr)
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     downPoint = event.getPosition();
     downThreshold = thresholdParameter->getValue();
     downRatio = ratioParameter->getValue();
@@ -166,8 +164,13 @@ void CompressorWindow::mouseDrag(const juce::MouseEvent& event)
     const float d = std::sqrt(static_cast<float>(getWidth() * getWidth() + getHeight() * getHeight()));
     if (d <= 0.0f)
         return;
-    thresholdParameter->setValueNotifyingHost(std::clamp(downThreshold + c * (dx - dy) / d, 0.0f, 1.0f));
-    ratioParameter->setValueNotifyingHost(std::clamp(downRatio + c * (dx + dy) / (d / 2.0f), 0.0f, 1.0f));
+    edit.write(thresholdParameter, std::clamp(downThreshold + c * (dx - dy) / d, 0.0f, 1.0f));
+    edit.write(ratioParameter, std::clamp(downRatio + c * (dx + dy) / (d / 2.0f), 0.0f, 1.0f));
+}
+
+void CompressorWindow::mouseUp(const juce::MouseEvent&)
+{
+    edit.end();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,9 +250,7 @@ void DoubleCompressorWindow::mouseDown(const juce::MouseEvent& event)
 {
     if (!event.mods.isLeftButtonDown() || getHeight() <= 0)
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
-    drag.begin(1.0f - event.position.y / static_cast<float>(getHeight()),
+    drag.begin(treeState, 1.0f - event.position.y / static_cast<float>(getHeight()),
                { aboveThresholdParameter, belowThresholdParameter }, aboveThresholdParameter, belowThresholdParameter);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/kit/UIContainer.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/ThresholdDrag.h"
 
 class Parameter;
@@ -22,6 +23,7 @@ public:
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
 
     /** The curve (open, before it is closed along the bottom) for the shown values. */
     juce::Path curvePath() const;
@@ -44,6 +46,8 @@ public:
     juce::Point<int> downPoint;
     float downThreshold = 0.0f;
     float downRatio = 1.0f;
+    /** A press and its drag: one undo step, one gesture per parameter. */
+    UserEdit edit;
 };
 
 /** Upper (compression) and lower (expansion) thresholds with two soft knees, a peak bar and

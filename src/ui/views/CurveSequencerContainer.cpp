@@ -8,7 +8,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainerDelegate.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -25,10 +25,13 @@ float plainOf(const juce::RangedAudioParameter& parameter)
     return parameter.convertFrom0to1(parameter.getValue());
 }
 
-void assignPlain(juce::RangedAudioParameter* parameter, float plain)
+/** Through the drag's edit when there is one, else as a write of its own. */
+void assignPlain(UserEdit* edit, juce::RangedAudioParameter* parameter, float plain)
 {
-    if (parameter != nullptr)
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+    if (edit != nullptr)
+        edit->writePlain(parameter, plain);
+    else
+        UserEdit().writePlain(parameter, plain);
 }
 } // namespace
 
@@ -188,14 +191,14 @@ void CurveSequencerStep::setValue(float newValue)
 {
     const float plain = newValue * (rangeMax - rangeMin) + rangeMin;
     plainValue.store(plain);
-    assignPlain(valueParameter, plain);
+    assignPlain(edit, valueParameter, plain);
 }
 
 void CurveSequencerStep::setCurve(int mode)
 {
     curveMode.store(mode);
     footer->curveMode.store(mode);
-    assignPlain(curveParameter, static_cast<float>(mode));
+    assignPlain(edit, curveParameter, static_cast<float>(mode));
 }
 
 void CurveSequencerStep::setRange(float newRange)
@@ -473,8 +476,7 @@ void CurveSequencerGrid::mouseDown(const juce::MouseEvent& event)
 {
     if (!event.mods.isLeftButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     touchPoint = event.getPosition();
     touchingFooter = isTouchingFooter(touchPoint);
     touchedIndex = getTouchIndex(touchPoint.x);
@@ -508,7 +510,10 @@ void CurveSequencerGrid::handleDrag(juce::Point<int> point)
 void CurveSequencerGrid::mouseUp(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
+    {
+        edit.end();
         return;
+    }
     if (touchingFooter && getTouchIndex(event.getPosition().x) == touchedIndex && touchedIndex >= 0
         && static_cast<std::size_t>(touchedIndex) < steps.size())
     {
@@ -517,6 +522,7 @@ void CurveSequencerGrid::mouseUp(const juce::MouseEvent& event)
         step->setCurve(mode >= 0 && mode < CurveSequencerStepFooter::EaseToNext ? mode + 1 : 0);
     }
     touchingFooter = false;
+    edit.end();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -536,6 +542,7 @@ CurveSequencerContainer::CurveSequencerContainer(Parameter* first, std::vector<P
         auto* curve = withCurves ? related[at + stepCount] : nullptr;
         auto* step = new CurveSequencerStep(i, level, curve, stepShapeRatio);
         step->delegate = this;
+        step->edit = &grid->edit;
         steps.push_back(step);
         grid->steps.push_back(step);
         addAndMakeVisible(step);

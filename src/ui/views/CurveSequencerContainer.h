@@ -6,6 +6,7 @@
 
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/SequencerLook.h"
 #include "ui/views/XYControlView.h"
 
@@ -77,6 +78,8 @@ public:
 
     float stepShapeRatio = 0.88f;
     CurveSequencerStepDelegate* delegate = nullptr;
+    /** The grid's, through which the step writes (not owned); null: each write on its own. */
+    UserEdit* edit = nullptr;
     juce::AudioProcessorValueTreeState* treeState = nullptr;
     XYControlView::ParameterSettings* valueSettings = nullptr;
     XYControlView::ParameterSettings* curveSettings = nullptr;
@@ -143,6 +146,8 @@ public:
     float snapped(float level) const;
 
     juce::AudioProcessorValueTreeState* treeState = nullptr;
+    /** A press on the grid up to its release: one undo step, one gesture per step written. */
+    UserEdit edit;
     float stepShapeRatio = 0.88f;
     bool snap = false;
     std::vector<CurveSequencerStep*> steps;

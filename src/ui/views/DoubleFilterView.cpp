@@ -12,7 +12,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/OnOffContainer.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/LiveValue.h"
 
 namespace
@@ -116,12 +116,13 @@ void DoubleFilterView::updateValue(float normalised, juce::RangedAudioParameter*
         const float high = DSPMath::noteFromFrequency(s->max);
         value = DSPMath::frequencyFromNoteLimited(low + normalised * (high - low));
     }
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(value));
+    edit.writePlain(hostParameter, value);
 }
 
 void DoubleFilterView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* s)
 {
-    if (position == nullptr || s == nullptr)
+    // A host may send NaN: the location stays where the last number put it.
+    if (position == nullptr || s == nullptr || !std::isfinite(value))
         return;
     position->store((value - s->min) / (s->max - s->min), std::memory_order_relaxed);
 }
@@ -461,8 +462,7 @@ void DoubleFilterView::mouseDown(const juce::MouseEvent& event)
     const auto pointer = event.getPosition();
     draggingBandA = onA && (!onB || squaredDistance(pointer, handleA) < squaredDistance(pointer, handleB));
     isDragging = true;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     (draggingBandA ? handleA : handleB) = pointer;
     processEvent(event);
 }
@@ -477,6 +477,7 @@ void DoubleFilterView::mouseDrag(const juce::MouseEvent& event)
 void DoubleFilterView::mouseUp(const juce::MouseEvent&)
 {
     isDragging = false;
+    edit.end();
 }
 
 void DoubleFilterView::processEvent(const juce::MouseEvent& event)

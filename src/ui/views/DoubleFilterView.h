@@ -10,6 +10,7 @@
 
 #include "dsp/blocks/BiquadFilterType.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/FilterResponsePaint.h"
 
 struct BiquadCoefficients;
@@ -69,7 +70,8 @@ public:
 
     /** Frequency slots: linear in pitch across the range; any other: linear. */
     virtual void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings);
-    /** [any thread] (value - min) / (max - min), unclamped. */
+    /** [any thread] (value - min) / (max - min), unclamped; a value that is not finite changes
+        nothing. */
     virtual void updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings);
 
     void mouseMove(const juce::MouseEvent& event) override;
@@ -168,6 +170,9 @@ private:
     void processEvent(const juce::MouseEvent& event);
     void setDescriptionLabelText(bool forBandA, float frequency, float resonance);
     bool isPeakWithGain(bool forBandA) const;
+
+    /** The writes of a press up to its release: one undo step, one gesture per parameter. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DoubleFilterView)
 };

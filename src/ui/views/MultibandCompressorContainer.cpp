@@ -9,7 +9,6 @@
 #include "dsp/parameters/ParameterUI.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/UIContainerDelegate.h"
-#include "ui/kit/UndoStep.h"
 #include "ui/views/LiveValue.h"
 
 namespace
@@ -146,15 +145,13 @@ void MultibandCompressorBandView::mouseDown(const juce::MouseEvent& event)
 {
     if (!event.mods.isLeftButtonDown() || getHeight() <= 0)
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
     const auto [upper, lower] = pick(event.position.y);
     std::vector<juce::RangedAudioParameter*> picked;
     if (upper)
         picked.push_back(upperThresholdParameter);
     if (lower)
         picked.push_back(lowerThresholdParameter);
-    drag.begin(1.0f - event.position.y / static_cast<float>(getHeight()), picked, upperThresholdParameter,
+    drag.begin(treeState, 1.0f - event.position.y / static_cast<float>(getHeight()), picked, upperThresholdParameter,
                lowerThresholdParameter);
 }
 

@@ -7,7 +7,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
 #include "ui/kit/Tolven.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 PhaserViewContainer::PhaserViewContainer(Parameter* main, Parameter* frequency, std::string title_)
     : UIContainer(main, std::move(title_)), frequencyParameter(frequency)
@@ -140,8 +140,7 @@ void PhaserViewContainer::mouseDown(const juce::MouseEvent& event)
 {
     if (handleRightClick(event) || !isFirstDelivery(event))
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     const auto local = event.getEventRelativeTo(this);
     pressPosition = local.getPosition();
     pressNote = -1500.0f;
@@ -164,5 +163,10 @@ void PhaserViewContainer::mouseDrag(const juce::MouseEvent& event)
         frequency = 3.282408e38f;
     else if (n > -1500.0f)
         frequency = 8.1757994f * std::exp(0.0577622652f * n);
-    hostFrequency->setValueNotifyingHost(hostFrequency->convertTo0to1(frequency));
+    edit.writePlain(hostFrequency, frequency);
+}
+
+void PhaserViewContainer::mouseUp(const juce::MouseEvent&)
+{
+    edit.end();
 }

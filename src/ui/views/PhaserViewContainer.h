@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/kit/UIContainer.h"
+#include "ui/kit/UserEdit.h"
 
 class Parameter;
 
@@ -33,6 +34,7 @@ public:
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
 
     /** The x of a frequency's grid line as a fraction of the width (0..1). */
     static float gridPosition(float hertz);
@@ -59,5 +61,8 @@ public:
                                   600, 800, 900, 2000, 3000, 4000, 5000, 6000, 8000, 9000, 20000 };
 
 private:
+    /** A press up to its release: one undo step, the frequency's writes in one gesture. */
+    UserEdit edit;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PhaserViewContainer)
 };

@@ -8,12 +8,6 @@
 
 namespace
 {
-void assign(juce::RangedAudioParameter* parameter, float value)
-{
-    if (parameter != nullptr)
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
 float plainValue(juce::RangedAudioParameter* parameter)
 {
     return parameter != nullptr ? parameter->convertFrom0to1(parameter->getValue()) : 0.0f;
@@ -188,21 +182,35 @@ void SampleViewContainer::loadSample()
 void SampleViewContainer::cropSample()
 {
     view->cropSample(plainValue(hostStart) / 100.0f, plainValue(hostEnd) / 100.0f);
-    assign(hostStart, 0.0f);
-    assign(hostEnd, 100.0f);
+    UserEdit crop;
+    crop.begin(treeState);
+    crop.writePlain(hostStart, 0.0f);
+    crop.writePlain(hostEnd, 100.0f);
 }
 
 void SampleViewContainer::onStartValueChanged(float position)
 {
-    assign(hostStart, position * 100.0f);
+    edit.writePlain(hostStart, position * 100.0f);
 }
 
 void SampleViewContainer::onEndValueChanged(float position)
 {
-    assign(hostEnd, position * 100.0f);
+    edit.writePlain(hostEnd, position * 100.0f);
 }
 
 void SampleViewContainer::onLoopStartValueChanged(float position)
 {
-    assign(hostLoopStart, position * 100.0f);
+    edit.writePlain(hostLoopStart, position * 100.0f);
+}
+
+void SampleViewContainer::mouseDown(const juce::MouseEvent& event)
+{
+    UIContainer::mouseDown(event);
+    if (event.mods.isLeftButtonDown() && dynamic_cast<SampleCursor*>(event.originalComponent) != nullptr)
+        edit.begin(treeState);
+}
+
+void SampleViewContainer::mouseUp(const juce::MouseEvent&)
+{
+    edit.end();
 }

@@ -10,6 +10,7 @@
 
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/SampleView.h"
 
 class Parameter;
@@ -28,8 +29,9 @@ struct ParameterUpdateState
 /**
     The sample editor: the sample's channels with the playback region, loop and read heads in
     a zoomable view, bound to eight playback parameters (reverse, gain, start, end, loop start,
-    mode, loop, crossfade). Dragging a bracket writes its parameter; a file chosen or dropped
-    and a crop go to the owner of the sample through the view's delegate.
+    mode, loop, crossfade). Dragging a bracket writes its parameter, the press up to the
+    release being one undo step; a file chosen or dropped and a crop go to the owner of the
+    sample through the view's delegate.
 
     Threads: parameterChanged on whichever thread changed a parameter (it only stores into the
     update states); everything else on the message thread.
@@ -65,6 +67,9 @@ public:
     void parameterChanged(const juce::String& parameterID, float newValue) override;
     void update() override;
     void resized() override;
+    /** A left press on a bracket (the control listens to its children) opens its drag. */
+    void mouseDown(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void updateSampleBuf(float** channels, unsigned int channelCount, unsigned long length);
     void updateReadHeads(std::vector<Sampler::ReadPosition> reads, std::vector<GranularSampler::GrainPosition> grains);
     /** Asks for one audio file; a chosen file is loaded through the view. */
@@ -98,6 +103,8 @@ private:
     void apply(int index, float value);
     void updateCrossfade();
 
+    /** A bracket's drag: one undo step, one gesture per parameter. */
+    UserEdit edit;
     ParameterListeners listeners { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SampleViewContainer)

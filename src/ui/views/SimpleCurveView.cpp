@@ -5,7 +5,7 @@
 
 #include "dsp/kernel/LiveValues.h"
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -144,16 +144,15 @@ void SimpleCurveView::paint(juce::Graphics& g)
 
 void SimpleCurveView::write(float value)
 {
-    if (curveHostParameter != nullptr && std::isfinite(value))
-        curveHostParameter->setValueNotifyingHost(curveHostParameter->convertTo0to1(value));
+    if (std::isfinite(value))
+        edit.writePlain(curveHostParameter, value);
 }
 
 void SimpleCurveView::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     mouseDownPosition = event.getPosition();
     valueAtMouseDown = currentValue();
 }
@@ -170,6 +169,11 @@ void SimpleCurveView::mouseDrag(const juce::MouseEvent& event)
     const auto moved = event.getPosition() - mouseDownPosition;
     const float distance = static_cast<float>(moved.x + moved.y);
     write(valueAtMouseDown + 0.7071f * distance / (0.5f * std::sqrt(static_cast<float>(diagonalSquared))));
+}
+
+void SimpleCurveView::mouseUp(const juce::MouseEvent&)
+{
+    edit.end();
 }
 
 void SimpleCurveView::mouseDoubleClick(const juce::MouseEvent& event)

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 
 /**
     A curve-shape parameter drawn as a tunable sigmoid through the view's square (over 0..1,
@@ -52,6 +53,7 @@ public:
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
     void mouseEnter(const juce::MouseEvent& event) override;
     void mouseExit(const juce::MouseEvent& event) override;
@@ -76,6 +78,10 @@ public:
 private:
     void paintCurve(juce::Graphics& g, float k, float alpha, bool main);
     void write(float value);
+
+    /** A press up to its release (a double-click's second press included): one undo step,
+        the curve's writes in one gesture. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SimpleCurveView)
 };

@@ -6,7 +6,7 @@
 
 #include "dsp/parameters/Parameter.h"
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 StepSequencerStep::StepSequencerStep(Parameter* parameter_, std::string title_)
     : UIContainer(parameter_, std::move(title_))
@@ -63,7 +63,7 @@ void StepSequencerStep::mouseDown(const juce::MouseEvent& event)
     UIContainer::mouseDown(event);
     if (event.mods.isRightButtonDown() || hostParameter == nullptr)
         return;
-    beginUndoStep(*treeState);
+    edit.begin(treeState);
     dragged = false;
     const auto& range = hostParameter->getNormalisableRange();
     wasOn = hostParameter->convertFrom0to1(hostParameter->getValue()) > range.start;
@@ -78,14 +78,15 @@ void StepSequencerStep::mouseDrag(const juce::MouseEvent& event)
         return;
     dragged = true;
     const float proportion = std::clamp(1.0f - event.position.y / height, 0.0f, 1.0f);
-    hostParameter->setValueNotifyingHost(proportion);
+    edit.write(hostParameter, proportion);
 }
 
 void StepSequencerStep::mouseUp(const juce::MouseEvent& event)
 {
-    if (event.mods.isRightButtonDown() || hostParameter == nullptr || dragged)
-        return;
-    hostParameter->setValueNotifyingHost(wasOn ? 0.0f : 1.0f);
+    // A press without a drag switches the step.
+    if (edit.isOpen() && !event.mods.isRightButtonDown() && !dragged)
+        edit.write(hostParameter, wasOn ? 0.0f : 1.0f);
+    edit.end();
 }
 
 void StepSequencerStep::setColor(juce::Colour newColour)

@@ -6,6 +6,7 @@
 
 #include "ui/kit/ParameterListeners.h"
 #include "ui/kit/UIContainer.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/SequencerLook.h"
 
 class Parameter;
@@ -46,6 +47,8 @@ public:
     std::atomic<bool> needsRepaint { false };
 
 private:
+    /** A press up to its release: one undo step, the step's writes in one gesture. */
+    UserEdit edit;
     juce::String parameterId;
     ParameterListeners listeners { *this };
 

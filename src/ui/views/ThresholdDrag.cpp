@@ -20,14 +20,11 @@ float ThresholdDrag::plainValue(const juce::RangedAudioParameter* parameter)
     return parameter->convertFrom0to1(parameter->getValue());
 }
 
-void ThresholdDrag::assign(juce::RangedAudioParameter* parameter, float plain)
+void ThresholdDrag::begin(juce::AudioProcessorValueTreeState* tree, float level,
+                          const std::vector<juce::RangedAudioParameter*>& dragged, juce::RangedAudioParameter* upper,
+                          juce::RangedAudioParameter* lower)
 {
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
-}
-
-void ThresholdDrag::begin(float level, const std::vector<juce::RangedAudioParameter*>& dragged,
-                          juce::RangedAudioParameter* upper, juce::RangedAudioParameter* lower)
-{
+    edit.begin(tree);
     downLevel = level;
     upperThreshold = upper;
     lowerThreshold = lower;
@@ -41,14 +38,20 @@ void ThresholdDrag::drag(float level)
 {
     for (const auto& entry : draggedParameters)
     {
-        assign(entry.parameter, ratioToDbValue(level - downLevel + entry.start));
+        edit.writePlain(entry.parameter, ratioToDbValue(level - downLevel + entry.start));
         if (upperThreshold == nullptr || lowerThreshold == nullptr)
             continue;
         const float upper = plainValue(upperThreshold);
         const float lower = plainValue(lowerThreshold);
         if (entry.parameter == upperThreshold && upper < lower)
-            assign(lowerThreshold, upper);
+            edit.writePlain(lowerThreshold, upper);
         else if (entry.parameter == lowerThreshold && lower > upper)
-            assign(upperThreshold, lower);
+            edit.writePlain(upperThreshold, lower);
     }
+}
+
+void ThresholdDrag::end()
+{
+    draggedParameters.clear();
+    edit.end();
 }

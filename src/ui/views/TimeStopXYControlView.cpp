@@ -55,8 +55,7 @@ float TimeStopXYControlView::triggerValue() const
 
 void TimeStopXYControlView::setTrigger(float value)
 {
-    if (triggerHostParameter != nullptr)
-        triggerHostParameter->setValueNotifyingHost(triggerHostParameter->convertTo0to1(value));
+    edit.writePlain(triggerHostParameter, value);
 }
 
 void TimeStopXYControlView::mouseDown(const juce::MouseEvent& event)
@@ -77,6 +76,7 @@ void TimeStopXYControlView::mouseUp(const juce::MouseEvent& event)
         repaint();
     }
     isDragging = false;
+    edit.end();
 }
 
 void TimeStopXYControlView::update()

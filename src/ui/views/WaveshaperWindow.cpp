@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 namespace
 {
@@ -287,16 +287,15 @@ void WaveshaperWindow::paint(juce::Graphics& g)
 
 void WaveshaperWindow::write(juce::RangedAudioParameter* host, float value)
 {
-    if (host != nullptr && std::isfinite(value))
-        host->setValueNotifyingHost(host->convertTo0to1(value));
+    if (std::isfinite(value))
+        edit.writePlain(host, value);
 }
 
 void WaveshaperWindow::mouseDown(const juce::MouseEvent& event)
 {
     if (!isDraggable() || event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     downPoint = event.getPosition();
     downVertical = verticalHostParameter->convertFrom0to1(verticalHostParameter->getValue());
     downHorizontal = horizontalHostParameter->convertFrom0to1(horizontalHostParameter->getValue());
@@ -311,4 +310,9 @@ void WaveshaperWindow::mouseDrag(const juce::MouseEvent& event)
     const float h = static_cast<float>(getHeight());
     write(verticalHostParameter, -100.0f * static_cast<float>(moved.y) / (h / (2.0f * range)) + downVertical);
     write(horizontalHostParameter, static_cast<float>(moved.x) / (w / range) + downHorizontal);
+}
+
+void WaveshaperWindow::mouseUp(const juce::MouseEvent&)
+{
+    edit.end();
 }

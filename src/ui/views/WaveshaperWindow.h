@@ -5,6 +5,7 @@
 
 #include "ui/kit/Tolven.h"
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 
 class Parameter;
 
@@ -42,6 +43,7 @@ public:
     void resized() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
 
     /** Rebuilds curvePath for the current algorithm and values over the current size. */
     void buildCurve();
@@ -103,6 +105,9 @@ private:
     template <typename Function>
     void drawCurve(Function function, bool ripple);
     void write(juce::RangedAudioParameter* host, float value);
+
+    /** A press up to its release: one undo step, one gesture per parameter. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(WaveshaperWindow)
 };

@@ -1,9 +1,10 @@
 #include "ui/views/XYControlView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/kit/CommonLookAndFeel.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 
 void XYControlView::update()
 {
@@ -24,7 +25,7 @@ void XYControlView::writePlain(juce::RangedAudioParameter* hostParameter, float 
     // A drag held past an edge repeats its value: the host hears only changes.
     const float normalised = hostParameter->convertTo0to1(plain);
     if (normalised != hostParameter->getValue())
-        hostParameter->setValueNotifyingHost(normalised);
+        edit.write(hostParameter, normalised);
 }
 
 float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter, float fallback)
@@ -40,7 +41,8 @@ float XYControlView::plainValue(const juce::RangedAudioParameter* hostParameter,
 
 void XYControlView::updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings)
 {
-    if (position == nullptr || settings == nullptr)
+    // A host may send NaN: the pad stays where the last number put it.
+    if (position == nullptr || settings == nullptr || !std::isfinite(value))
         return;
     position->store((value - settings->min) / (settings->max - settings->min), std::memory_order_relaxed);
 }
@@ -80,8 +82,7 @@ void XYControlView::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     isDragging = true;
     processEvent(event);
 }
@@ -114,6 +115,7 @@ void XYControlView::mouseUp(const juce::MouseEvent& event)
         repaint();
     }
     isDragging = false;
+    edit.end();
 }
 
 void XYControlView::setHold(bool shouldHold)

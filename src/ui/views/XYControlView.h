@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/kit/UIView.h"
+#include "ui/kit/UserEdit.h"
 
 class Parameter;
 
@@ -14,6 +15,8 @@ class Parameter;
     A two-parameter pad: a position inside the view (X to the right, Y upward, each 0..1)
     stands for two parameter values. A left drag writes both host parameters at once, a host
     change moves the position, and a release returns to the rest position unless the pad holds.
+    A press, its drag and its release are one undo step, each written parameter changing
+    inside one gesture up to the release.
 
     Position and parameter values share one linear mapping, value = min + position x (max - min),
     in both directions (updateValue, updateLocation): subclasses that map differently override
@@ -39,11 +42,11 @@ public:
 
     /** [message thread] Each editor tick: repaints when a repaint is due. */
     virtual void update();
-    /** [message thread] Writes the value at normalised (0..1) to the host parameter (which
-        notifies the host; no gesture). Linear in the axis range. */
+    /** [message thread] Writes the value at normalised (0..1) to the host parameter (inside
+        the drag's gesture, or in one of its own). Linear in the axis range. */
     virtual void updateValue(float normalised, juce::RangedAudioParameter* hostParameter, ParameterSettings* settings);
     /** [any thread] Moves position to where value lies on the axis, (value - min) / (max - min),
-        unclamped. */
+        unclamped; a value that is not finite leaves it where it is. */
     virtual void updateLocation(float value, std::atomic<float>* position, ParameterSettings* settings);
 
     void mouseEnter(const juce::MouseEvent& event) override;
@@ -58,9 +61,9 @@ public:
     void parameterChanged(const juce::String& id, float value);
     /** [message thread] The position of the host parameters' current values. */
     void initCurrentValues();
-    /** [message thread] Writes a plain value to a host parameter (notifying the host, no
-        gesture) unless it holds it already. */
-    static void writePlain(juce::RangedAudioParameter* hostParameter, float plain);
+    /** [message thread] Writes a plain value to a host parameter (inside the drag's gesture,
+        or in one of its own) unless it holds it already. */
+    void writePlain(juce::RangedAudioParameter* hostParameter, float plain);
     /** [message thread] The plain value a host parameter holds now (fallback without one). */
     static float plainValue(const juce::RangedAudioParameter* hostParameter, float fallback);
     /** [message thread] A drag position written to both parameters. */
@@ -99,6 +102,9 @@ public:
 protected:
     /** Takes the pending repaint request: true once per request. [message thread] */
     bool takeRepaintRequest() { return needsRepaint.exchange(false, std::memory_order_acq_rel); }
+
+    /** The writes of a press up to its release. */
+    UserEdit edit;
 
 private:
     void returnToRest();

@@ -88,6 +88,8 @@ TEST(DoubleSlider, DragsMoveHandlesAndTheRangeStopsAtTheEnds)
     Bar bar;
     auto& view = bar.view();
     bar.place(0.3f, 0.7f);
+    // The placing values taken first: they are no part of the drag's step.
+    bar.processor.treeState.copyState();
     const int steps = bar.processor.undoManager.getUndoDescriptions().size();
 
     // The whole range against the left end: the low edge stops, the high one keeps moving.

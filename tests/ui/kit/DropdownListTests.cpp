@@ -69,7 +69,7 @@ TEST(DropdownList, ItemsStartAtTheParameterMinimumForArrowsAndPopup)
     EXPECT_EQ(list.index.load(), 1);
     EXPECT_EQ(list.label->getText(), "2 voices");
 
-    // The popup's choice is one undo step; the arrows open none of their own.
+    // The popup's choice and each arrow's click are one undo step.
     const int steps = undoSteps(processor);
     choose(list, 3); // the third item: 3 voices
     EXPECT_EQ(processor.plain(1), 3.0f);
@@ -82,7 +82,7 @@ TEST(DropdownList, ItemsStartAtTheParameterMinimumForArrowsAndPopup)
     EXPECT_EQ(processor.plain(1), 1.0f); // wrapped
     list.onPreviousClick();
     EXPECT_EQ(processor.plain(1), 4.0f);
-    EXPECT_EQ(undoSteps(processor), steps + 1);
+    EXPECT_EQ(undoSteps(processor), steps + 4);
 }
 
 TEST(DropdownList, ReChoosingTheCurrentItemOrRebuildingTheItemsWritesNothing)

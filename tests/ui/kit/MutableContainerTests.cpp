@@ -4,6 +4,8 @@
 // that add up to nothing).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "dsp/parameters/ParameterTemplates.h"
 #include "ui/kit/KnobContainer.h"
 #include "ui/kit/MutableContainer.h"
@@ -133,6 +135,21 @@ TEST(MutableContainer, ParameterChangesShowAtTheTickAndGreyTheLinkedRowAtExactly
     c.parameterChanged("Unknown", 0.9f);
     c.update();
     EXPECT_EQ(c.knob1->lookAndFeel.valueText, "40.0 %");
+}
+
+TEST(MutableContainer, AHostNaNLeavesTheTextsAndGreyingAsTheLastNumberLeftThem)
+{
+    Fixture f;
+    auto& c = f.control;
+    c.setMutation("Stack");
+    f.set(0, 0.0f);
+    c.update();
+    ASSERT_TRUE(c.radio->isGrey);
+    f.processor.host(0)->setValueNotifyingHost(std::nanf(""));
+    c.update();
+    EXPECT_EQ(c.knob1->lookAndFeel.valueText, "0.0 %");
+    EXPECT_TRUE(c.radio->isGrey);
+    EXPECT_DOUBLE_EQ(c.knob1->slider->getValue(), 0.0);
 }
 
 TEST(MutableContainer, ARightClickNamesTheRowUnderThePointerOnly)

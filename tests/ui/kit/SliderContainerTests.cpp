@@ -3,7 +3,9 @@
 // activity dot.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "dsp/kernel/LiveValues.h"
 #include "dsp/parameters/ParameterTemplates.h"
@@ -13,6 +15,7 @@
 #include "ui/support/ControlTestSupport.h"
 #include "ui/support/UITestProcessor.h"
 #include "support/StubProcessor.h"
+#include "support/Watchdog.h"
 
 namespace
 {
@@ -86,6 +89,52 @@ TEST(SliderContainer, AttachmentWritesAndFollowsTheHostParameter)
     knob.attach(processor.treeState);
     knob.slider->setValue(30.0, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(processor.plain(UITest::Mix), 30.0f);
+}
+
+TEST(SliderContainer, AHostNaNShowsTheLastValueAndTheMessageLoopReturns)
+{
+    // A host may pass NaN through to a parameter (the framework's VST3 wrapper does): the
+    // framework slider alone would post its NaN to itself for ever and the message thread
+    // would never come back. The watchdog ends the run when it does not.
+    UITest::ScopedMetrics metrics;
+    UITest::Processor processor;
+    auto* host = processor.host(UITest::Mix);
+    const float nan = std::nanf("");
+    const auto make = [&processor](bool knob) -> std::unique_ptr<SliderContainer> {
+        if (knob)
+            return std::make_unique<KnobContainer>(processor.parameter(UITest::Mix), "Mix");
+        return std::make_unique<SliderContainer>(processor.parameter(UITest::Mix), "Mix");
+    };
+    for (const bool knob : { false, true })
+    {
+        SCOPED_TRACE(knob ? "knob" : "slider");
+        host->setValueNotifyingHost(host->convertTo0to1(30.0f));
+        auto control = make(knob);
+        control->setBounds(0, 0, 80, 120);
+        control->attach(processor.treeState);
+        {
+            const TestSupport::Watchdog watchdog("the message loop after a host NaN", std::chrono::seconds(20));
+            host->setValueNotifyingHost(nan);
+            UITest::pumpMessages(100);
+            juce::ignoreUnused(UITest::snapshot(*control));
+        }
+        EXPECT_NEAR(control->slider->getValue(), 30.0, 1.0e-4);
+        // The next finite value is shown again, and the user's drags still write.
+        host->setValueNotifyingHost(host->convertTo0to1(70.0f));
+        EXPECT_NEAR(control->slider->getValue(), 70.0, 1.0e-4);
+        control->slider->setValue(40.0, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ(processor.plain(UITest::Mix), 40.0f);
+
+        // Attached while the parameter holds NaN: the parameter's default.
+        host->setValueNotifyingHost(nan);
+        auto late = make(knob);
+        {
+            const TestSupport::Watchdog watchdog("the message loop after attaching to a NaN", std::chrono::seconds(20));
+            late->attach(processor.treeState);
+            UITest::pumpMessages(50);
+        }
+        EXPECT_DOUBLE_EQ(late->slider->getValue(), 50.0);
+    }
 }
 
 TEST(SliderContainer, ATreeOfAnotherProcessorGetsTheAttachmentAlone)

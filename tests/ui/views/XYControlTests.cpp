@@ -131,6 +131,40 @@ TEST_F(XYPad, PressOpensANewUndoStep)
     EXPECT_NEAR(mix(), 20.0f, 1e-3);
 }
 
+TEST_F(XYPad, ADragWithoutItsReleaseEndsItsGesturesAtTheNextPressOrWhenThePadGoes)
+{
+    view.setHold(true);
+    const auto down = [this](float px) { view.mouseDown(UITest::mouseAt(view, px, 50, UITest::leftButton())); };
+    const auto drag = [this](float px) { view.mouseDrag(UITest::mouseAt(view, px, 50, UITest::leftButton())); };
+    {
+        UITest::ParameterWatch watch(*processor.host(UITest::Mix));
+        down(20);
+        drag(30);
+        EXPECT_EQ(watch.gesturesBegun, 1);
+        EXPECT_EQ(watch.gesturesEnded, 0);
+        // The release never came (the pointer was lost): the next press ends the drag first.
+        down(60);
+        EXPECT_EQ(watch.gesturesBegun, 2);
+        EXPECT_EQ(watch.gesturesEnded, 1);
+        view.mouseUp(UITest::mouseAt(view, 60, 50, UITest::leftButton()));
+        EXPECT_EQ(watch.gesturesEnded, 2);
+        EXPECT_EQ(watch.changes, 3);
+    }
+
+    // A pad taken away in the middle of a drag ends its gestures.
+    UITest::ParameterWatch watch(*processor.host(UITest::Gain));
+    {
+        Pad gone(parameter(UITest::Mix), parameter(UITest::Gain), "Gone");
+        gone.setBounds(0, 0, 170, 180);
+        gone.attach(processor.treeState);
+        gone.view->setBounds(0, 0, 100, 100);
+        gone.view->mouseDown(UITest::mouseAt(*gone.view, 10, 90, UITest::leftButton()));
+        EXPECT_EQ(watch.gesturesBegun, 1);
+        EXPECT_EQ(watch.gesturesEnded, 0);
+    }
+    EXPECT_EQ(watch.gesturesEnded, 1);
+}
+
 TEST_F(XYPad, HostChangesMoveThePositionWithTheMappingOfAttach)
 {
     // A skewed axis: the filter frequency, 20..20000 Hz on a pitch curve for the host (which
