@@ -11,17 +11,11 @@
 #include "ui/kit/SliderContainer.h"
 #include "ui/kit/Tolven.h"
 #include "ui/kit/UIContainerDelegate.h"
-#include "ui/kit/UndoStep.h"
+#include "ui/kit/UserEdit.h"
 #include "ui/views/LiveValue.h"
 
 namespace
 {
-void assign(juce::RangedAudioParameter* parameter, float value)
-{
-    if (parameter != nullptr)
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
 juce::RangedAudioParameter* hostOf(juce::AudioProcessorValueTreeState& state, const Parameter* parameter)
 {
     return parameter != nullptr ? state.getParameter(juce::String(parameter->name)) : nullptr;
@@ -152,8 +146,7 @@ void TableWindow::mouseDown(const juce::MouseEvent& event)
 {
     if (event.mods.isRightButtonDown())
         return;
-    if (treeState != nullptr)
-        beginUndoStep(*treeState);
+    edit.begin(treeState);
     processEvent(event);
 }
 
@@ -164,12 +157,19 @@ void TableWindow::mouseDrag(const juce::MouseEvent& event)
     processEvent(event);
 }
 
+void TableWindow::mouseUp(const juce::MouseEvent& event)
+{
+    if (event.mods.isRightButtonDown())
+        return;
+    edit.end();
+}
+
 void TableWindow::processEvent(const juce::MouseEvent& event)
 {
     if (getWidth() <= 0 || getHeight() <= 0)
         return;
-    assign(positionHostParameter, (1.0f - event.position.y / static_cast<float>(getHeight())) * 100.0f);
-    assign(horizontalHostParameter, event.position.x * 200.0f / static_cast<float>(getWidth()) - 100.0f);
+    edit.writePlain(positionHostParameter, (1.0f - event.position.y / static_cast<float>(getHeight())) * 100.0f);
+    edit.writePlain(horizontalHostParameter, event.position.x * 200.0f / static_cast<float>(getWidth()) - 100.0f);
 }
 
 void TableWaveshaperWindow::update()

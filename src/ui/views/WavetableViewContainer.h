@@ -6,6 +6,7 @@
 
 #include "ui/kit/ButtonLookAndFeel.h"
 #include "ui/kit/UIContainer.h"
+#include "ui/kit/UserEdit.h"
 
 class OnOffContainer;
 class Parameter;
@@ -38,6 +39,7 @@ public:
     void resized() override;
     void mouseDown(const juce::MouseEvent& event) override;
     void mouseDrag(const juce::MouseEvent& event) override;
+    void mouseUp(const juce::MouseEvent& event) override;
 
     /** One wave at position p (0..1) of the table, appended to path. */
     void addWave(juce::Path& path, float p) const;
@@ -71,6 +73,9 @@ protected:
 
 private:
     void processEvent(const juce::MouseEvent& event);
+
+    /** A press up to its release: one undo step, each parameter inside one gesture. */
+    UserEdit edit;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TableWindow)
 };

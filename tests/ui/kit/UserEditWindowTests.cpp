@@ -41,6 +41,7 @@
 #include "ui/views/StepSequencerContainer.h"
 #include "ui/views/TimeStopXYControlContainer.h"
 #include "ui/views/WaveshaperViewContainer.h"
+#include "ui/views/WavetableViewContainer.h"
 #include "ui/views/XYControlContainer.h"
 #include "ui/views/XYMidiContainer.h"
 
@@ -396,6 +397,12 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
               auto& w = *as<WaveshaperViewContainer>(c).window;
               m.drag(w, at(w, 0.5f, 0.5f), at(w, 0.6f, 0.4f), Button::left);
           } },
+        { "wavetable", [&] { return std::make_unique<WavetableViewContainer>(p(P(PadX)), p(P(CutoffB)), "Table"); },
+          [](UIContainer& c, PeerMouse& m) {
+              auto& w = *as<WavetableViewContainer>(c).window;
+              m.drag(w, at(w, 0.3f, 0.3f), at(w, 0.6f, 0.5f), Button::left);
+          },
+          {}, { 0, 0, 360, 220 } },
         { "phaser", [&] { return std::make_unique<PhaserViewContainer>(p(P(PadX)), p(P(CutoffB)), "Phaser"); },
           [](UIContainer& c, PeerMouse& m) { m.drag(c, at(c, 0.5f, 0.6f), at(c, 0.7f, 0.6f), Button::left); },
           {}, { 0, 0, 360, 200 } },
