@@ -142,7 +142,11 @@ AppProperties::~AppProperties()
 bool AppProperties::saveFavoritePresets(juce::String text)
 {
     const juce::ScopedLock sl(lock);
-    setValue(favouritesKey, text);
+    // No favourites where none were ever stored records nothing: an instance that never
+    // read the favourites (a new file, one put in place of a damaged one) must not tell
+    // the others that there are none.
+    if (text.isNotEmpty() || values.containsKey(favouritesKey))
+        setValue(favouritesKey, text);
     // Written even when this copy already holds the text: another instance may
     // have written something else since, and the last writer wins.
     return save();
