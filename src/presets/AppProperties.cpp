@@ -5,6 +5,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -93,6 +94,36 @@ std::optional<juce::StringPairArray> decodeBinary(const char* data, size_t size)
     return result;
 }
 
+/** Whether an element anywhere in element's tree follows text: the framework's
+    one-line writer then writes its missing line break (a null text) and crashes. */
+bool holdsElementAfterText(const juce::XmlElement& element)
+{
+    std::vector<const juce::XmlElement*> pending { &element };
+
+    while (!pending.empty())
+    {
+        const auto* current = pending.back();
+        pending.pop_back();
+        bool afterText = false;
+
+        for (auto* child : current->getChildIterator())
+        {
+            if (child->isTextElement())
+            {
+                afterText = true;
+                continue;
+            }
+
+            if (afterText)
+                return true;
+
+            pending.push_back(child);
+        }
+    }
+
+    return false;
+}
+
 /** The values of the framework's XML form: "VALUE" elements under "PROPERTIES", each
     with a "name" and either a "val" or an element of its own (kept as its text). */
 std::optional<juce::StringPairArray> decodeXml(const juce::MemoryBlock& bytes)
@@ -109,11 +140,15 @@ std::optional<juce::StringPairArray> decodeXml(const juce::MemoryBlock& bytes)
     for (auto* element : xml->getChildWithTagNameIterator(xmlValueTag))
     {
         const auto name = element->getStringAttribute("name");
+        const auto* value = element->getFirstChildElement();
+
+        // Such a value is skipped; the framework's own reader crashes on it.
+        if (value != nullptr && holdsElementAfterText(*value))
+            continue;
 
         if (name.isNotEmpty())
-            result.set(name, element->getFirstChildElement() != nullptr
-                                 ? element->getFirstChildElement()->toString(
-                                       juce::XmlElement::TextFormat().singleLine().withoutHeader())
+            result.set(name, value != nullptr
+                                 ? value->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                  : element->getStringAttribute("val"));
     }
 
@@ -277,18 +312,18 @@ bool AppProperties::save()
         if (!out.openedOk() || !out.writeInt(static_cast<int>(compressedMagic)))
             return false;
 
-        out.flush();
-        juce::GZIPCompressorOutputStream zipped(out, 9);
+        {
+            // Finishing the compressed stream also flushes the file to the disk, before it
+            // replaces the settings file.
+            juce::GZIPCompressorOutputStream zipped(out, 9);
 
-        if (!zipped.writeInt(values.size()))
-            return false;
-
-        for (int i = 0; i < values.size(); ++i)
-            if (!zipped.writeString(values.getAllKeys()[i]) || !zipped.writeString(values.getAllValues()[i]))
+            if (!zipped.writeInt(values.size()))
                 return false;
 
-        zipped.flush();
-        out.flush();
+            for (int i = 0; i < values.size(); ++i)
+                if (!zipped.writeString(values.getAllKeys()[i]) || !zipped.writeString(values.getAllValues()[i]))
+                    return false;
+        }
 
         if (out.getStatus().failed())
             return false;

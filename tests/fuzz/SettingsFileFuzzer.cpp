@@ -82,8 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("the saved favourites did not read back");
     }
 
-    if (!decoded.has_value() && fixture.damagedCopy().loadFileAsData() != input)
-        fail("a damaged file was not kept beside the new one");
+    if (!decoded.has_value())
+    {
+        juce::MemoryBlock kept;
+        // (The framework compares empty blocks through a null pointer.)
+        if (!fixture.damagedCopy().loadFileAsData(kept) || kept.getSize() != input.getSize()
+            || (size > 0 && kept != input))
+            fail("a damaged file was not kept beside the new one");
+    }
 
     return 0;
 }

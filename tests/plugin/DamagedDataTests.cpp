@@ -245,6 +245,10 @@ TEST(DamagedSettingsFile, EachCaseReturnsInTimeAndNoFavouriteIsLost)
           writeBytes("<PROPERTIES><VALUE name=\"FavoritePresets\" val=\"FACTORY/RAINBOW&#10;\"/>"
                      "<VALUE name=\"Other\" val=\"\xEF\xEF\"/></PROPERTIES>\xEF\xEF"),
           readable },
+        { "the XML form with an element after text in a value (crashed the framework's reader)",
+          writeBytes("<PROPERTIES><VALUE name=\"Other\"><a>text<b><c/></b></a></VALUE>"
+                     "<VALUE name=\"FavoritePresets\" val=\"FACTORY/RAINBOW&#10;\"/></PROPERTIES>"),
+          readable },
         { "the XML form nested 200,000 deep (overflowed the stack)",
           writeBytes("<PROPERTIES><VALUE name=\"x\">" + repeated("<a>", 200000) + repeated("</a>", 200000)
                      + "</VALUE></PROPERTIES>"),
