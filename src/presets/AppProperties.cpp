@@ -20,8 +20,9 @@ const auto plainMagic = static_cast<juce::uint32>(juce::ByteOrder::makeInt('P', 
 const char* const xmlFileTag = "PROPERTIES";
 const char* const xmlValueTag = "VALUE";
 
-/** The most text of the XML form read: the plug-in never writes that form. */
-constexpr size_t maximumXmlBytes = 1u << 20;
+/** The most text of the XML form read: the plug-in never writes that form. Bounded as
+    the other XML texts from outside are (SafeXml). */
+constexpr size_t maximumXmlBytes = SafeXml::maximumStoredXmlBytes;
 
 juce::PropertiesFile::Options settingsOptions()
 {

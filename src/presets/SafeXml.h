@@ -42,11 +42,14 @@ namespace SafeXml
     holds by far (a preset has about seventy, a host state about twenty). */
 constexpr int maximumElements = 1024;
 
-/** The longest preset or pack file read (a preset is a few kilobytes). */
-constexpr size_t maximumPresetFileBytes = 1u << 20;
+/** The longest preset or pack file read (a preset is a few kilobytes). The parser may
+    pass over what follows a close tag once per level of nesting: with at most
+    maximumElements levels, this keeps a hostile text to well under a second. */
+constexpr size_t maximumPresetFileBytes = 256u << 10;
 
-/** The longest XML text of a host state read (the plug-in writes about two kilobytes). */
-constexpr size_t maximumStoredXmlBytes = 1u << 20;
+/** The longest XML text of a host state read (the plug-in writes about two kilobytes),
+    bounded for the same reason. */
+constexpr size_t maximumStoredXmlBytes = 256u << 10;
 
 /** Whether size bytes from data are well-formed UTF-8 (shortest forms, no surrogates,
     nothing above U+10FFFF). A zero byte is a character like any other here. */

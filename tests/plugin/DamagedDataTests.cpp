@@ -165,6 +165,10 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
           stored(replaced(text, end, repeated("<a>", 5000) + repeated("</a>", 5000) + end)), false },
         { "100,000 levels deep", stored(replaced(text, end, repeated("<a>", 100000) + repeated("</a>", 100000) + end)),
           false },
+        { "a close tag without its '>' at the deepest nesting allowed, then the longest text allowed",
+          stored(replaced(text, end, repeated("<a>", SafeXml::maximumElements - 20) + "</"
+                                         + std::string(SafeXml::maximumStoredXmlBytes - text.size() - 4 * SafeXml::maximumElements, 'x'))),
+          true },
         { "a binary attribute of a stated length of -1 (crashed)",
           stored(replaced(text, root, root + " base64:Blob=\"-1.AAAA\"")), false },
         { "an entity declaration", stored("<!DOCTYPE Parameters [<!ENTITY a \"&a;&a;\">]>" + text), false },
