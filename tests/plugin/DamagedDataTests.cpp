@@ -30,7 +30,6 @@ using Id = ChorusParameterList::Id;
 namespace
 {
 constexpr auto timeLimit = std::chrono::seconds(30);
-constexpr size_t smallStack = 1u << 20;
 
 std::vector<float> valuesOf(ProbeProcessor& processor)
 {
@@ -193,7 +192,7 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
 
         {
             TestSupport::Watchdog watchdog(c.what, timeLimit);
-            ASSERT_TRUE(TestSupport::runOnStack(smallStack, [&] {
+            ASSERT_TRUE(TestSupport::runOnStack(TestSupport::smallHostStack, [&] {
                 processor.setStateInformation(c.bytes.getData(), static_cast<int>(c.bytes.getSize()));
             }));
         }
@@ -300,7 +299,7 @@ TEST(DamagedSettingsFile, EachCaseReturnsInTimeAndNoFavouriteIsLost)
         {
             TestSupport::Watchdog watchdog(c.what, timeLimit);
             // An instance reading the file, on a small stack.
-            ASSERT_TRUE(TestSupport::runOnStack(smallStack, [&] { first.retrieveFavoritePresets(); }));
+            ASSERT_TRUE(TestSupport::runOnStack(TestSupport::smallHostStack, [&] { first.retrieveFavoritePresets(); }));
             EXPECT_TRUE(rainbow->isFavorite) << "kept";
 
             // A new instance starting with the file.
@@ -365,7 +364,7 @@ TEST(DamagedSettingsFile, OneTheUserMayNotReadIsNeverWrittenOver)
         TestSupport::Watchdog watchdog("the unreadable settings file", timeLimit);
         // Everything on a thread that reads as a user without the right to this file, even
         // when the tests run as root.
-        ASSERT_TRUE(TestSupport::runOnStack(smallStack, [&] {
+        ASSERT_TRUE(TestSupport::runOnStack(TestSupport::smallHostStack, [&] {
             if (!TestSupport::dropFileAccessOverrideOnThisThread())
                 return;
             if (const int descriptor = open(path.c_str(), O_RDONLY); descriptor >= 0)

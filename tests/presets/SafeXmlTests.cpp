@@ -180,12 +180,13 @@ TEST(SafeXmlParse, ThePartsTheParserCannotReadSafelyAreMadeSafe)
 TEST(SafeXmlParse, NestingWithinTheBoundParsesOnASmallStack)
 {
     // Deepest nesting the bound lets through, parsed (and the tree destroyed, which
-    // recurses too) on a 1 MB stack, as a host's loading thread may have.
+    // recurses too) on a 1 MB stack, as a host's loading thread may have (scaled under
+    // AddressSanitizer).
     const int levels = SafeXml::maximumElements;
     const auto text = juce::String::repeatedString("<a>", levels) + juce::String::repeatedString("</a>", levels);
     int depth = 0;
     TestSupport::Watchdog watchdog("nesting", std::chrono::seconds(10));
-    ASSERT_TRUE(TestSupport::runOnStack(1u << 20, [&] {
+    ASSERT_TRUE(TestSupport::runOnStack(TestSupport::smallHostStack, [&] {
         auto xml = SafeXml::parse(text);
         for (auto* e = xml.get(); e != nullptr; e = e->getFirstChildElement())
             ++depth;

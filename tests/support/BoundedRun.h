@@ -23,8 +23,26 @@
     #include <unistd.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+    #define TOLVEN_TEST_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        #define TOLVEN_TEST_ADDRESS_SANITIZER 1
+    #endif
+#endif
+
 namespace TestSupport
 {
+/** The stack a host's loading thread may have: 1 MB. Under AddressSanitizer every frame
+    is about six times larger than in an optimised build (the parser's nesting level
+    measured about 1.9 KB against 320 bytes), so there the same work gets a stack scaled
+    alike. */
+#if TOLVEN_TEST_ADDRESS_SANITIZER
+constexpr size_t smallHostStack = 8u << 20;
+#else
+constexpr size_t smallHostStack = 1u << 20;
+#endif
+
 /** Ends the program, naming what, unless the scope is left within limit. */
 class Watchdog
 {
