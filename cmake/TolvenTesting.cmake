@@ -73,13 +73,15 @@ function(tolven_add_test)
 endfunction()
 
 # tolven_add_fuzzer(NAME <name> SOURCES <files...> [LIBS <targets...>]
-#                   [CORPUS <seed folders...>] [SECONDS <n>])
+#                   [CORPUS <seed folders...>] [SECONDS <n>] [USER_FOLDERS])
 #
 # A libFuzzer target, only in the 'fuzz' configuration. The CTest test runs it
 # for a bounded time over a working copy of the seed corpus and fails on any
-# crash, sanitizer report or leak.
+# crash, sanitizer report or leak. USER_FOLDERS as for tolven_add_test: the
+# program stops at start unless HOME (and an absolute XDG_CONFIG_HOME) is inside
+# the build or a temporary folder.
 function(tolven_add_fuzzer)
-    cmake_parse_arguments(F "" "NAME;SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
+    cmake_parse_arguments(F "USER_FOLDERS" "NAME;SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
     if(NOT TOLVEN_SANITIZER STREQUAL "fuzz")
         return()
     endif()
@@ -90,11 +92,16 @@ function(tolven_add_fuzzer)
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
     target_include_directories(${F_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    if(F_USER_FOLDERS)
+        target_sources(${F_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/UserFoldersGuard.cpp")
+        target_compile_definitions(${F_NAME} PRIVATE TOLVEN_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    endif()
 
     set(work "${CMAKE_BINARY_DIR}/fuzz-corpus/${F_NAME}")
     add_test(NAME ${F_NAME}
         COMMAND ${CMAKE_COMMAND} -E env
             "HOME=${CMAKE_BINARY_DIR}/test-home/${F_NAME}"
+            "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-home/${F_NAME}/.config"
             "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1"
             "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
             $<TARGET_FILE:${F_NAME}> -max_total_time=${F_SECONDS} -timeout=10

@@ -6,6 +6,7 @@
 #include "presets/AppProperties.h"
 #include "presets/NumberText.h"
 #include "presets/PresetManager.h"
+#include "presets/SafeXml.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -569,7 +570,9 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    // The framework's stored form, decoded and parsed through the hardened way in: a
+    // state it refuses is ignored as a whole.
+    const auto xml = SafeXml::parseStoredXml(data, static_cast<size_t>(sizeInBytes));
     if (xml == nullptr || !xml->hasTagName(parametersType.toString()))
         return;
 

@@ -4,6 +4,7 @@
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/ResourcesManager.h"
+#include "presets/SafeXml.h"
 #include "presets/TextCase.h"
 
 #include <algorithm>
@@ -392,8 +393,12 @@ void PresetManager::retrieveUserPresets()
             found.push_back({ file, name, parser->categoriesFromPreset(document.get()) });
         };
 
+        // Regular files only (a link to one counts): a FIFO or a device of a preset's
+        // name is no preset, and opening it could block for ever.
         for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
         {
+            if (!SafeXml::isRegularFile(file))
+                continue;
             const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
             names.add(name);
             readFile(file, name);
@@ -404,6 +409,8 @@ void PresetManager::retrieveUserPresets()
         {
             for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
             {
+                if (!SafeXml::isRegularFile(file))
+                    continue;
                 const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
                 if (!names.contains(name))
                     readFile(file, name);

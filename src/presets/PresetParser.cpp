@@ -5,6 +5,7 @@
 #include "dsp/parameters/ParameterFlags.h"
 #include "dsp/parameters/ParameterList.h"
 #include "presets/NumberText.h"
+#include "presets/SafeXml.h"
 #include "presets/TextCase.h"
 
 #include <cmath>
@@ -16,12 +17,6 @@ namespace
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const char* const categoriesKey = "Categories";
-
-/** Far more elements than any preset or pack file holds (a preset has about
-    thirty), and few enough that the framework's recursive parser, and the
-    recursive walks of the tree it builds, stay well within any thread's stack
-    however the elements nest. */
-constexpr int maximumElements = 1024;
 
 /** The element that holds the key and value pairs: the first child element of
     the outer element, whatever the tags. */
@@ -96,65 +91,6 @@ Parameter* findDSPParameter(ParameterList* parameters, const juce::String& name)
     return nullptr;
 }
 
-/**
-    Prepares text for the framework's XML parser, which has weak spots that a
-    damaged or hostile file could hit:
-    - it recurses once per level of element nesting. Nesting can be no deeper
-      than the number of element openings, so text with more of them than any
-      property list needs is refused;
-    - it never returns from a processing instruction ("<?...?>") that stands
-      inside an element before text. Processing instructions carry nothing a
-      preset uses: all but a leading XML declaration are dropped.
-    Everything else is left as it is.
-*/
-std::optional<juce::String> prepareForParsing(const juce::String& text)
-{
-    const auto begin = text.getCharPointer();
-    auto p = begin;
-    auto keptFrom = begin;
-    juce::String kept;
-    int openings = 0;
-
-    while (!p.isEmpty())
-    {
-        if (*p != '<')
-        {
-            ++p;
-            continue;
-        }
-
-        const auto tagStart = p;
-        const auto next = *++p;
-
-        if (next == '?')
-        {
-            const bool leadingDeclaration = tagStart == begin.findEndOfWhitespace();
-            const auto end = p.indexOf(juce::CharPointer_UTF8("?>"));
-
-            if (end < 0)
-                p = p.findTerminatingNull();
-            else
-                p += end + 2;
-
-            if (!leadingDeclaration)
-            {
-                kept += juce::String(keptFrom, tagStart);
-                keptFrom = p;
-            }
-
-            continue;
-        }
-
-        if (next != '/' && ++openings > maximumElements)
-            return std::nullopt;
-    }
-
-    if (keptFrom == begin)
-        return text;
-
-    return kept + juce::String(keptFrom, p);
-}
-
 /** A float read from value text: nothing for text that is not finite as a float. */
 std::optional<float> finiteValue(const juce::String& text)
 {
@@ -177,19 +113,19 @@ PresetParser::~PresetParser() = default;
 
 std::unique_ptr<juce::XmlDocument> PresetParser::makeDocument(const juce::String& text)
 {
-    // Entity declarations are never needed in a preset, and the framework
-    // expands them recursively without limit.
-    if (text.containsIgnoreCase("<!ENTITY"))
-        return std::make_unique<juce::XmlDocument>(juce::String());
-
-    // Built from text, the document has no input source, so references to
-    // external files are never followed.
-    return std::make_unique<juce::XmlDocument>(prepareForParsing(text).value_or(juce::String()));
+    return SafeXml::makeDocument(text);
 }
 
 std::unique_ptr<juce::XmlDocument> PresetParser::makeDocument(const juce::File& file)
 {
-    return makeDocument(file.existsAsFile() ? file.loadFileAsString() : juce::String());
+    const auto read = SafeXml::readFile(file, SafeXml::maximumPresetFileBytes);
+
+    if (read.status != SafeXml::FileStatus::read)
+        return makeDocument(juce::String());
+
+    // As juce::File::loadFileAsString decodes: UTF-16 with a byte order mark, UTF-8, or
+    // failing that the Windows code page.
+    return makeDocument(juce::String::createStringFromData(read.bytes.getData(), static_cast<int>(read.bytes.getSize())));
 }
 
 PresetParser::PresetData PresetParser::valueTreeFromPreset(juce::ValueTree defaultState,

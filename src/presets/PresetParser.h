@@ -69,10 +69,12 @@ public:
     std::vector<juce::String> categoriesFromPreset(juce::XmlDocument* document);
 
     /** Documents to hand to the readers above. Open every preset and pack file
-        through these rather than juce::XmlDocument's own constructors: they
-        never follow references to other files and refuse documents that the
-        framework's parser cannot read safely (entity declarations, absurd
-        nesting), which then read as empty documents. */
+        through these rather than juce::XmlDocument's own constructors: the text
+        goes through SafeXml (never a reference to another file; documents the
+        framework's parser cannot read safely, such as entity declarations or absurd
+        nesting, read as empty documents), and a file is read only when it is a
+        regular file of at most SafeXml::maximumPresetFileBytes (anything else reads
+        as an empty document; a FIFO or device is never opened). */
     static std::unique_ptr<juce::XmlDocument> makeDocument(const juce::String& text);
     static std::unique_ptr<juce::XmlDocument> makeDocument(const juce::File& file);
 

@@ -1,5 +1,7 @@
 #include "presets/TextCase.h"
 
+#include "presets/SafeXml.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -161,8 +163,11 @@ juce::juce_wchar mapCharacter(const CaseRange (&ranges)[size], juce::juce_wchar 
 }
 
 template <typename Map>
-juce::String mapText(const juce::String& text, Map map)
+juce::String mapText(const juce::String& input, Map map)
 {
+    // The framework's string steps over as many bytes as a lead byte announces, past
+    // the end of the text when they are missing: the text is made well-formed first.
+    const auto text = SafeXml::withValidUtf8(input);
     std::u32string characters;
     characters.reserve(static_cast<size_t>(text.length()));
     for (auto c : text)

@@ -10,6 +10,9 @@
     character data; a character whose case mapping is more than one character (such as
     the German sharp s) keeps its case.
 
+    Text of any bytes is safe to pass: bytes that are not well-formed UTF-8 read as
+    U+FFFD.
+
     [any thread] No state, no allocation beyond the result.
 */
 namespace TextCase

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_data_structures/juce_data_structures.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -118,6 +120,55 @@ TEST(SettingsFile, InstancesShareFavourites)
     AppProperties reopened;
     EXPECT_EQ(reopened.retrieveFavoritePresets(), "FACTORY/TRILL\n");
     EXPECT_EQ(AppProperties::getFavoritesString(), "FavoritePresets");
+}
+
+TEST(SettingsFile, ReadAndWrittenInTheFrameworksForms)
+{
+    testHome();
+    juce::File file;
+    juce::MemoryBlock ours;
+    {
+        AppProperties properties;
+        ASSERT_TRUE(properties.saveFavoritePresets("FACTORY/RAINBOW\n"));
+        file = properties.getFile();
+        ASSERT_TRUE(file.loadFileAsData(ours));
+    }
+
+    const auto frameworkFile = [&](juce::PropertiesFile::StorageFormat format) {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = format;
+        options.millisecondsBeforeSaving = -1;
+        return std::make_unique<juce::PropertiesFile>(file, options);
+    };
+
+    {
+        // The framework reads what we wrote, and writes the very same bytes.
+        auto framework = frameworkFile(juce::PropertiesFile::storeAsCompressedBinary);
+        EXPECT_EQ(framework->getValue("FavoritePresets"), "FACTORY/RAINBOW\n");
+        EXPECT_EQ(framework->getValue("ProductName"), "TOLVEN Chorus");
+        ASSERT_TRUE(framework->save());
+        juce::MemoryBlock theirs;
+        ASSERT_TRUE(file.loadFileAsData(theirs));
+        EXPECT_TRUE(theirs == ours);
+    }
+
+    // Each of the framework's forms reads back.
+    const juce::String favourites(juce::CharPointer_UTF8("FACTORY/TRILL\nUSER/\xC3\x84"));
+    for (const auto format : { juce::PropertiesFile::storeAsCompressedBinary, juce::PropertiesFile::storeAsBinary,
+                               juce::PropertiesFile::storeAsXML })
+    {
+        SCOPED_TRACE(static_cast<int>(format));
+        {
+            auto framework = frameworkFile(format);
+            framework->setValue("FavoritePresets", favourites);
+            ASSERT_TRUE(framework->save());
+        }
+        AppProperties properties;
+        juce::String text;
+        EXPECT_TRUE(properties.readFavoritePresets(text));
+        EXPECT_EQ(text, favourites);
+    }
+    file.deleteFile();
 }
 
 TEST(SettingsFile, UnreadableFileGivesNoFavourites)
