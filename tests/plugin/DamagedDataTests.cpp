@@ -12,6 +12,7 @@
 #include "presets/SafeXml.h"
 #include "product/ChorusParameterList.h"
 #include "support/BoundedRun.h"
+#include "support/StoredState.h"
 
 #include <gtest/gtest.h>
 
@@ -31,42 +32,13 @@ namespace
 {
 constexpr auto timeLimit = std::chrono::seconds(30);
 
-std::vector<float> valuesOf(ProbeProcessor& processor)
-{
-    std::vector<float> result;
-    for (auto* p : processor.getParameters()->dspParameters)
-        result.push_back(processor.getParameterValue(p->id));
-    return result;
-}
-
-juce::MemoryBlock stateOf(ProbeProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation(block);
-    return block;
-}
-
 /** The XML text of a state as the framework stores it. */
 std::string textOf(const juce::MemoryBlock& state)
 {
     return std::string(static_cast<const char*>(state.getData()) + 8, state.getSize() - 9);
 }
 
-/** text in the framework's stored form, with the length it states. */
-juce::MemoryBlock stored(const std::string& text, juce::uint32 length)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(length));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock stored(const std::string& text)
-{
-    return stored(text, static_cast<juce::uint32>(text.size()));
-}
+using TestSupport::stored;
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -139,7 +111,7 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
     setPlain(source, Id::DryWet, 33.0f);
     setPlain(source, Id::Feedback, 0.4f);
     const auto good = stateOf(source);
-    const auto goodValues = valuesOf(source);
+    const auto goodValues = allValues(source);
     const auto text = textOf(good);
     const std::string root = "<Parameters PresetName=\"RAINBOW\"";
     const std::string end = "</Parameters>";
@@ -187,7 +159,7 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(processor.presetManager->setPreset(vibrato));
-        const auto previousValues = valuesOf(processor);
+        const auto previousValues = allValues(processor);
         ASSERT_NE(previousValues, goodValues);
 
         {
@@ -197,7 +169,7 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
             }));
         }
 
-        EXPECT_EQ(valuesOf(processor), c.applied ? goodValues : previousValues);
+        EXPECT_EQ(allValues(processor), c.applied ? goodValues : previousValues);
         if (!c.applied)
         {
             EXPECT_EQ(processor.presetManager->getCurrentPresetName(), "VIBRATO");
@@ -205,7 +177,7 @@ TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)
         EXPECT_TRUE(outputIsFinite(processor));
 
         processor.setStateInformation(good.getData(), static_cast<int>(good.getSize()));
-        EXPECT_EQ(valuesOf(processor), goodValues) << "a good state restores exactly afterwards";
+        EXPECT_EQ(allValues(processor), goodValues) << "a good state restores exactly afterwards";
         EXPECT_EQ(processor.presetManager->getCurrentPresetName(), "RAINBOW");
         EXPECT_TRUE(outputIsFinite(processor));
     }

@@ -49,21 +49,6 @@ private:
     juce::AudioProcessor& processor;
 };
 
-std::vector<float> allValues(ProbeProcessor& processor)
-{
-    std::vector<float> result;
-    for (auto* p : processor.getParameters()->dspParameters)
-        result.push_back(processor.getParameterValue(p->id));
-    return result;
-}
-
-juce::MemoryBlock stateOf(ProbeProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation(block);
-    return block;
-}
-
 /** The state as the XML the processor stored. */
 std::unique_ptr<juce::XmlElement> stateXmlOf(ProbeProcessor& processor)
 {

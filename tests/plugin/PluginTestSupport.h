@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterBase.h"
 #include "dsp/parameters/ParameterList.h"
 #include "presets/FactoryPresets.h"
@@ -60,3 +61,20 @@ public:
 private:
     size_t sliceMessageCount = 0;
 };
+
+/** The plain value of every DSP parameter, in the table's order. */
+inline std::vector<float> allValues(ProbeProcessor& processor)
+{
+    std::vector<float> result;
+    for (auto* p : processor.getParameters()->dspParameters)
+        result.push_back(processor.getParameterValue(p->id));
+    return result;
+}
+
+/** The host state the processor saves. */
+inline juce::MemoryBlock stateOf(ProbeProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    return block;
+}

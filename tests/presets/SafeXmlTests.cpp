@@ -4,6 +4,7 @@
 #include "presets/SafeXml.h"
 #include "presets/TextCase.h"
 #include "support/BoundedRun.h"
+#include "support/StoredState.h"
 
 #include <gtest/gtest.h>
 
@@ -45,20 +46,7 @@ bool allTextValid(const juce::XmlElement& element)
     return true;
 }
 
-juce::MemoryBlock stored(const std::string& text, juce::uint32 length)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt(0x21324356);
-    out.writeInt(static_cast<int>(length));
-    out.write(text.data(), text.size());
-    out.writeByte(0);
-    return out.getMemoryBlock();
-}
-
-juce::MemoryBlock stored(const std::string& text)
-{
-    return stored(text, static_cast<juce::uint32>(text.size()));
-}
+using TestSupport::stored;
 
 const char* const replacement = "\xEF\xBF\xBD";
 } // namespace

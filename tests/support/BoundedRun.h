@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "support/Watchdog.h"
+
 #if defined(__linux__)
     #include <linux/capability.h>
     #include <sys/syscall.h>
@@ -42,42 +44,6 @@ constexpr size_t smallHostStack = 8u << 20;
 #else
 constexpr size_t smallHostStack = 1u << 20;
 #endif
-
-/** Ends the program, naming what, unless the scope is left within limit. */
-class Watchdog
-{
-public:
-    Watchdog(std::string whatIn, std::chrono::seconds limit) : what(std::move(whatIn))
-    {
-        thread = std::thread([this, limit] {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (!condition.wait_for(lock, limit, [this] { return done; }))
-            {
-                std::fprintf(stderr, "\n%s did not return within %lld s\n", what.c_str(),
-                             static_cast<long long>(limit.count()));
-                std::fflush(stderr);
-                std::_Exit(EXIT_FAILURE);
-            }
-        });
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-        }
-        condition.notify_all();
-        thread.join();
-    }
-
-private:
-    std::string what;
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool done = false;
-    std::thread thread;
-};
 
 /** Runs work on a thread of its own with a stack of stackBytes and waits for it
     (std::thread cannot choose its stack). False when no such thread could be made. */
