@@ -46,4 +46,4 @@ cmake -S "$root" -B "$root/build/fuzz" "${common[@]}" -DCMAKE_BUILD_TYPE=RelWith
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DTOLVEN_SANITIZER=fuzz -DTOLVEN_BUILD_TESTS=ON
 build_labelled "$root/build/fuzz" fuzz
-ctest --test-dir "$root/build/fuzz" --output-on-failure -L fuzz
+ctest --test-dir "$root/build/fuzz" --output-on-failure -L fuzz -j "$jobs"
