@@ -97,13 +97,7 @@ class UserEdits : public testing::Test
 protected:
     Parameter* p(unsigned long id) { return processor.parameter(id); }
     ParameterUI* display(unsigned long id) { return processor.display(id); }
-    std::vector<Parameter*> ps(unsigned long first, unsigned long count)
-    {
-        std::vector<Parameter*> result;
-        for (unsigned long id = first; id < first + count; ++id)
-            result.push_back(p(id));
-        return result;
-    }
+    std::vector<Parameter*> ps(unsigned long first, unsigned long count) { return processor.parameters(first, count); }
 
     /** The host's parameters (the processor's own getParameters is the kernel's table). */
     const juce::Array<juce::AudioProcessorParameter*>& hosts()

@@ -120,10 +120,7 @@ public:
     Parameter* parameter(unsigned long id) { return processor.parameter(id); }
     std::vector<Parameter*> parameters(unsigned long first, unsigned long count)
     {
-        std::vector<Parameter*> result;
-        for (unsigned long id = first; id < first + count; ++id)
-            result.push_back(parameter(id));
-        return result;
+        return processor.parameters(first, count);
     }
     /** Sets a host parameter's plain value. */
     void set(unsigned long id, float plain) { processor.setPlain(id, plain); }

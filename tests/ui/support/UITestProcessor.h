@@ -127,6 +127,14 @@ public:
     /** The entry as the controls take it: a parameter, or a display-only entry (null when the
         entry is of the other kind). */
     Parameter* parameter(unsigned long id) { return dynamic_cast<Parameter*>(entry(id)); }
+    /** The parameters of count ids from first, in order. */
+    std::vector<Parameter*> parameters(unsigned long first, unsigned long count)
+    {
+        std::vector<Parameter*> result;
+        for (unsigned long id = first; id < first + count; ++id)
+            result.push_back(parameter(id));
+        return result;
+    }
     ParameterUI* display(unsigned long id) { return dynamic_cast<ParameterUI*>(entry(id)); }
     juce::RangedAudioParameter* host(unsigned long id)
     {
