@@ -109,6 +109,14 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
         parameterSlots[static_cast<size_t>(p->id)].host = treeState.getParameter(juce::String(p->name));
     for (const auto& slot : parameterSlots)
         slotIdTexts.push_back(slot.host != nullptr ? slot.host->paramID.getCharPointer().getAddress() : nullptr);
+    tableIndexOfHost.assign(static_cast<size_t>(juce::AudioProcessor::getParameters().size()), -1);
+    for (size_t i = 0; i < parameterSlots.size(); ++i)
+        if (auto* host = parameterSlots[i].host)
+        {
+            if (const int h = host->getParameterIndex(); h >= 0 && h < static_cast<int>(tableIndexOfHost.size()))
+                tableIndexOfHost[static_cast<size_t>(h)] = static_cast<int>(i);
+            host->addListener(&gestureWatch);
+        }
 
     // Room for the MIDI of ordinary blocks, so that the audio thread does not allocate.
     sliceMessages.reserve(512);
@@ -130,6 +138,15 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
+    // A follower's gesture still open (its leader's drag never ended) ends with the processor.
+    for (auto& slot : parameterSlots)
+        if (slot.host != nullptr)
+        {
+            if (slot.followerGestureOpen)
+                slot.host->endChangeGesture();
+            slot.followerGestureOpen = false;
+            slot.host->removeListener(&gestureWatch);
+        }
     historyClearer.cancelPendingUpdate();
     onlineLookup->stop();
     presetManager->saveFavoritePresets();
@@ -409,31 +426,68 @@ void PluginProcessor::clearUndoHistoryNow()
 
 void PluginProcessor::setParameterValue(int index, float value, int guardIndex)
 {
+    queue(index, value, guardIndex, -1);
+}
+
+void PluginProcessor::setFollowingValue(int index, float value, int leaderIndex)
+{
+    queue(index, value, -1, leaderIndex);
+}
+
+void PluginProcessor::queue(int index, float value, int guardIndex, int leaderIndex)
+{
     auto* slot = slotForIndex(index);
     if (!areWritesEnabled() || slot == nullptr)
+        return;
+    // An undo or redo replays what was recorded; nothing answers it with edits of its own.
+    if (isReplayingHistory() && juce::MessageManager::existsAndIsCurrentThread())
         return;
     if (const auto* guard = slotForIndex(guardIndex); guard != nullptr && guard->pending.load(std::memory_order_acquire))
         return;
 
     slot->value.store(value, std::memory_order_relaxed);
+    slot->leader.store(slotForIndex(leaderIndex) != nullptr ? leaderIndex : -1, std::memory_order_relaxed);
     slot->pending.store(true, std::memory_order_release);
+}
+
+void PluginProcessor::GestureWatch::parameterGestureChanged(int parameterIndex, bool starting)
+{
+    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(owner.tableIndexOfHost.size()))
+        return;
+    if (auto* slot = owner.slotForIndex(owner.tableIndexOfHost[static_cast<size_t>(parameterIndex)]))
+        slot->gesturesOpen.fetch_add(starting ? 1 : -1, std::memory_order_acq_rel);
 }
 
 void PluginProcessor::timerCallback()
 {
     presetManager->completePendingSort();
+    flushQueuedWrites();
+}
 
+void PluginProcessor::flushQueuedWrites()
+{
     // Ascending table index: the order in which the host sees the writes.
     for (auto& slot : parameterSlots)
     {
-        if (!slot.pending.exchange(false, std::memory_order_acq_rel))
+        auto* parameter = slot.host;
+        const bool pending = slot.pending.exchange(false, std::memory_order_acq_rel);
+        if (parameter == nullptr)
             continue;
+        const auto* leader = slotForIndex(slot.leader.load(std::memory_order_relaxed));
+        const bool leaderHeld = leader != nullptr && leader->gesturesOpen.load(std::memory_order_acquire) > 0;
 
-        const float value = slot.value.load(std::memory_order_relaxed);
-        if (auto* parameter = slot.host)
+        if (pending)
         {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+            if (!slot.followerGestureOpen)
+                parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost(parameter->convertTo0to1(slot.value.load(std::memory_order_relaxed)));
+            slot.followerGestureOpen = leaderHeld;
+            if (!leaderHeld)
+                parameter->endChangeGesture();
+        }
+        else if (slot.followerGestureOpen && !leaderHeld)
+        {
+            slot.followerGestureOpen = false;
             parameter->endChangeGesture();
         }
     }
@@ -479,17 +533,25 @@ void PluginProcessor::forceParameterRefresh(int index)
 
 bool PluginProcessor::undo()
 {
-    const juce::ScopedLock lock(undoLock);
-    // Changes not yet written into the tree join the current transaction first.
-    treeState.copyState();
-    return undoManager.canUndo() && undoManager.undo();
+    return replay(false);
 }
 
 bool PluginProcessor::redo()
 {
+    return replay(true);
+}
+
+bool PluginProcessor::replay(bool forward)
+{
+    // Writes still queued (a mirrored value) belong to the step they answer.
+    flushQueuedWrites();
     const juce::ScopedLock lock(undoLock);
+    // Changes not yet written into the tree join the current transaction first.
     treeState.copyState();
-    return undoManager.canRedo() && undoManager.redo();
+    replaysRunning.fetch_add(1, std::memory_order_acq_rel);
+    const bool done = forward ? undoManager.canRedo() && undoManager.redo() : undoManager.canUndo() && undoManager.undo();
+    replaysRunning.fetch_sub(1, std::memory_order_acq_rel);
+    return done;
 }
 
 void PluginProcessor::randomize()
@@ -500,15 +562,27 @@ void PluginProcessor::randomize()
     treeState.copyState();
     undoManager.beginNewTransaction();
 
+    // Each value the host's parameter takes is a change of its own inside one gesture, as the
+    // user's edits are; a value it already holds is no change and no gesture.
+    const auto inGesture = [](juce::RangedAudioParameter& host, bool changes, auto&& assign) {
+        if (!changes)
+            return;
+        host.beginChangeGesture();
+        assign();
+        host.endChangeGesture();
+    };
     for (const auto& [parameter, value] : kernel->randomize())
     {
         auto* host = hostParameterForIndex(parameter->id);
         if (auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*>(host))
-            *floatParameter = value;
+            inGesture(*floatParameter, floatParameter->get() != value,
+                      [&] { *floatParameter = value; });
         else if (auto* intParameter = dynamic_cast<juce::AudioParameterInt*>(host))
-            *intParameter = juce::roundToInt(value);
+            inGesture(*intParameter, intParameter->get() != juce::roundToInt(value),
+                      [&] { *intParameter = juce::roundToInt(value); });
         else if (auto* boolParameter = dynamic_cast<juce::AudioParameterBool*>(host))
-            *boolParameter = value != 0.0f;
+            inGesture(*boolParameter, boolParameter->get() != (value != 0.0f),
+                      [&] { *boolParameter = value != 0.0f; });
     }
 
     // Written into the tree now, so that the whole randomisation is this one transaction.

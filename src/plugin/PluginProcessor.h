@@ -110,15 +110,26 @@ public:
         sent to the host by the next timer tick inside a gesture. Ignored while a state is
         being replaced, or when guardIndex >= 0 is queued already. */
     void setParameterValue(int index, float value, int guardIndex);
+    /** [any thread, also the audio thread] Queues a plain value for table entry index that
+        follows a change of table entry leaderIndex (a parameter mirroring another): while
+        the leader's gesture is open, the follower's writes reach the host inside one gesture
+        of its own, ended at the first tick after the leader's. Otherwise as setParameterValue
+        with no guard. */
+    void setFollowingValue(int index, float value, int leaderIndex);
     /** [any thread] The plain value of table entry index; 0 without a host parameter. */
     float getParameterValue(int index);
     /** [any thread] Whether table entry index is named id. */
     bool idMatchesParameter(juce::String id, int index);
     /** [any thread] Queues the current value of index again. */
     void forceParameterRefresh(int index);
-    /** [message thread] One step of the undo history; false when there is none. */
+    /** [message thread] One step of the undo history; false when there is none. The writes
+        still queued join the step before it is taken, and the step replays its recorded
+        values and nothing else: queued writes made meanwhile on this thread are refused. */
     bool undo();
     bool redo();
+    /** [any thread] An undo or redo is being applied (on the message thread): the changes
+        reported now are the history's, not edits to mirror or answer. */
+    bool isReplayingHistory() const { return replaysRunning.load(std::memory_order_acquire) > 0; }
     /** Held by every use of undoManager (and of the tree writes that record into it)
         off the framework's own paths: the message thread's undo, redo and randomize
         and the state copies and replacements of any thread. The editor holds it too
@@ -188,7 +199,33 @@ private:
         juce::RangedAudioParameter* host = nullptr;
         std::atomic<float> value { 0.0f };
         std::atomic<bool> pending { false };
+        /** The table index whose gesture the queued write follows; -1 for none. Written
+            before the pending flag, like the value. */
+        std::atomic<int> leader { -1 };
+        /** The host parameter's change gestures open, as its listeners see them. */
+        std::atomic<int> gesturesOpen { 0 };
+        /** A follower's gesture begun by the timer and not yet ended. Message thread only. */
+        bool followerGestureOpen = false;
     };
+
+    /** Counts the change gestures of each host parameter, for the writes that follow one. */
+    class GestureWatch final : public juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit GestureWatch(PluginProcessor& ownerIn) : owner(ownerIn) {}
+        void parameterValueChanged(int, float) override {}
+        void parameterGestureChanged(int parameterIndex, bool starting) override;
+
+    private:
+        PluginProcessor& owner;
+    };
+
+    /** [message thread] Sends the queued writes to the host, in ascending table index, and
+        ends a follower's gesture whose leader's has ended. */
+    void flushQueuedWrites();
+    void queue(int index, float value, int guardIndex, int leaderIndex);
+    /** [message thread] One undo or redo, replayed as recorded. */
+    bool replay(bool forward);
 
     /** Clears the undo history for a state that another thread replaced: the undo
         manager is not thread-safe, and the framework's write-back timer uses it on the
@@ -239,6 +276,13 @@ private:
     /** Receives the kernel's outgoing MIDI, then is swapped with the host's buffer.
         Audio thread only. */
     juce::MidiBuffer outgoingMidi;
+
+    /** Undos and redos being applied; see isReplayingHistory(). */
+    std::atomic<int> replaysRunning { 0 };
+    /** By host parameter index, the table index of each host parameter (-1 for the
+        framework's own); filled at construction. */
+    std::vector<int> tableIndexOfHost;
+    GestureWatch gestureWatch { *this };
 
     /** Made and started by startOnlineLookup; never null after construction. */
     std::unique_ptr<OnlineLookup> onlineLookup;

@@ -84,17 +84,26 @@ void ChorusEditor::mirrorDepth(float value, int otherIndex, std::atomic<bool>& i
     if (ignoreThis.exchange(false) && sameDepth(value, expectedThis.load()))
         return;
 
-    queueMirror(otherIndex, value, ignoreOther, expectedOther);
+    queueMirror(otherIndex, value, otherIndex == ModulationDepthLeft ? ModulationDepthRight : ModulationDepthLeft,
+                ignoreOther, expectedOther);
 }
 
-void ChorusEditor::queueMirror(int index, float value, std::atomic<bool>& ignore, std::atomic<float>& expected)
+void ChorusEditor::queueMirror(int index, float value, int leaderIndex, std::atomic<bool>& ignore,
+                               std::atomic<float>& expected)
 {
     // An echo comes only from a write that the queue takes and that changes the depth; an
     // expectation left from an earlier write that the queue now replaces is dropped.
     const bool echoWillCome = processor->areWritesEnabled() && !sameDepth(getParameterValue(index), value);
     expected = value;
     ignore = echoWillCome;
-    setParameterValue(index, value, -1);
+    // The mirrored depth shares the drag of the one it follows: one gesture over all of it.
+    processor->setFollowingValue(index, value, leaderIndex);
+}
+
+bool ChorusEditor::isHistoryReplay() const
+{
+    // An undo or redo replays both depths and the switch as they were recorded.
+    return processor->isReplayingHistory() && juce::MessageManager::existsAndIsCurrentThread();
 }
 
 void ChorusEditor::parameterChanged(const juce::String& id, float value)
@@ -108,23 +117,25 @@ void ChorusEditor::parameterChanged(const juce::String& id, float value)
     }
     else if (idMatchesParameter(id, ModulationDepthRight))
     {
-        mirrorDepth(value, ModulationDepthLeft, ignoreNextRightDepth, expectedRightDepth, ignoreNextLeftDepth,
-                    expectedLeftDepth);
+        if (!isHistoryReplay())
+            mirrorDepth(value, ModulationDepthLeft, ignoreNextRightDepth, expectedRightDepth, ignoreNextLeftDepth,
+                        expectedLeftDepth);
         if (modulationDisplay != nullptr)
             modulationDisplay->curvesComponent->setRightDepth(value / 100.0f);
     }
     else if (idMatchesParameter(id, ModulationDepthLeft))
     {
-        mirrorDepth(value, ModulationDepthRight, ignoreNextLeftDepth, expectedLeftDepth, ignoreNextRightDepth,
-                    expectedRightDepth);
+        if (!isHistoryReplay())
+            mirrorDepth(value, ModulationDepthRight, ignoreNextLeftDepth, expectedLeftDepth, ignoreNextRightDepth,
+                        expectedRightDepth);
         if (modulationDisplay != nullptr)
             modulationDisplay->curvesComponent->setLeftDepth(value / 100.0f);
     }
     else if (idMatchesParameter(id, EqualDepths))
     {
-        if (isOn(value))
-            queueMirror(ModulationDepthRight, getParameterValue(ModulationDepthLeft), ignoreNextRightDepth,
-                        expectedRightDepth);
+        if (isOn(value) && !isHistoryReplay())
+            queueMirror(ModulationDepthRight, getParameterValue(ModulationDepthLeft), EqualDepths,
+                        ignoreNextRightDepth, expectedRightDepth);
         if (modulationDisplay != nullptr)
             modulationDisplay->curvesComponent->setEqualDepth(isOn(value));
     }

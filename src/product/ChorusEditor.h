@@ -21,7 +21,9 @@ class ChorusProcessor;
     mirrored back. An echo is only expected when one can come: the queue accepts writes and
     the other depth does not have the value already (an unchanged value brings no change
     report); a newer write replaces the expectation of an older one. Switching EqualDepths on
-    copies the left depth into the right one the same way.
+    copies the left depth into the right one the same way. The mirrored write follows the
+    gesture of the parameter it answers: over a drag of one depth, the other reaches the host
+    inside one gesture. An undo or redo is replayed as recorded: nothing is mirrored then.
 
     Threads: parameterChanged runs on whichever thread changed the parameter; it queues
     writes, sets the views' atomics and the echo atomics. [message thread] otherwise.
@@ -55,8 +57,11 @@ private:
     /** Mirrors a change of one depth into the other while EqualDepths is on. */
     void mirrorDepth(float value, int otherIndex, std::atomic<bool>& ignoreThis, std::atomic<float>& expectedThis,
                      std::atomic<bool>& ignoreOther, std::atomic<float>& expectedOther);
-    /** Queues value for the depth at index and records whether its echo will come. */
-    void queueMirror(int index, float value, std::atomic<bool>& ignore, std::atomic<float>& expected);
+    /** Queues value for the depth at index, following the gesture of leaderIndex, and records
+        whether its echo will come. */
+    void queueMirror(int index, float value, int leaderIndex, std::atomic<bool>& ignore, std::atomic<float>& expected);
+    /** The change reported now is an undo or redo being replayed on this thread. */
+    bool isHistoryReplay() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChorusEditor)
 };

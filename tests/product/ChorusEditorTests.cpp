@@ -50,7 +50,9 @@ struct GestureCounter : juce::AudioProcessorListener
     void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { ++begun[index]; }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { ++ended[index]; }
     std::map<int, int> begun;
+    std::map<int, int> ended;
 };
 
 class ChorusEditorTest : public testing::Test
@@ -363,6 +365,48 @@ TEST_F(ChorusEditorTest, EqualDepthsFollowEachOtherWithoutEcho)
     EXPECT_NEAR(value(Index::ModulationDepthLeft), 70.0f, 1e-3f);
     EXPECT_EQ(gestures.begun[left], 0);
     EXPECT_TRUE(curves->equalDepth.load());
+    processor().removeListener(&gestures);
+}
+
+TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTheWholeDrag)
+{
+    auto& e = open();
+    ASSERT_GT(value(Index::EqualDepths), 0.5f);
+    auto* knob = dynamic_cast<SliderContainer*>(e.getControl(Index::ModulationDepthLeft));
+    ASSERT_NE(knob, nullptr);
+    auto& slider = *knob->slider;
+    slider.setBounds(0, 0, 60, 60);
+    GestureCounter gestures;
+    processor().addListener(&gestures);
+    const int left = host(Index::ModulationDepthLeft)->getParameterIndex();
+    const int right = host(Index::ModulationDepthRight)->getParameterIndex();
+    const float before = value(Index::ModulationDepthLeft);
+
+    // Over several of the processor's ticks, the mirrored depth following each step.
+    slider.mouseDown(UITest::mouseAt(slider, 30.0f, 30.0f, UITest::leftButton()));
+    for (int step = 1; step <= 8; ++step)
+    {
+        slider.mouseDrag(UITest::mouseAt(slider, 30.0f, 30.0f + 4.0f * static_cast<float>(step), UITest::leftButton()));
+        settle();
+        EXPECT_EQ(gestures.begun[right], 1) << "step " << step;
+        EXPECT_EQ(gestures.ended[right], 0) << "step " << step;
+    }
+    slider.mouseUp(UITest::mouseAt(slider, 30.0f, 62.0f, {}));
+    settle();
+    settle();
+
+    EXPECT_NE(value(Index::ModulationDepthLeft), before);
+    EXPECT_NEAR(value(Index::ModulationDepthRight), value(Index::ModulationDepthLeft), 1e-3f);
+    EXPECT_EQ(gestures.begun[left], 1);
+    EXPECT_EQ(gestures.ended[left], 1);
+    EXPECT_EQ(gestures.begun[right], 1) << "one gesture over the drag";
+    EXPECT_EQ(gestures.ended[right], 1);
+
+    // The drag with its mirror is one undo step.
+    EXPECT_TRUE(processor().undo());
+    settle();
+    EXPECT_NEAR(value(Index::ModulationDepthLeft), before, 1e-4f);
+    EXPECT_NEAR(value(Index::ModulationDepthRight), before, 1e-4f);
     processor().removeListener(&gestures);
 }
 

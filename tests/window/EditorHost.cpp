@@ -86,7 +86,17 @@ class EditorHost::ReportListener : public juce::AudioProcessorParameter::Listene
 public:
     explicit ReportListener(std::vector<std::unique_ptr<Report>>& reports_) : reports(reports_) {}
 
-    void parameterValueChanged(int, float) override {}
+    void parameterValueChanged(int index, float value) override
+    {
+        // The values the plug-in sends (performEdit) arrive on the message thread.
+        auto* r = at(index);
+        if (r == nullptr || !juce::MessageManager::getInstance()->isThisTheMessageThread()
+            || r->lastValue.exchange(value) == value)
+            return;
+        ++r->writes;
+        if (r->gesturesBegun.load() == r->gesturesEnded.load())
+            ++r->writesOutsideGesture;
+    }
 
     void parameterGestureChanged(int index, bool starting) override
     {
@@ -124,8 +134,11 @@ EditorHost::EditorHost()
     plugin->enableAllBuses();
     plugin->prepareToPlay(sampleRate, blockSize);
 
-    for (int i = 0; i < plugin->getParameters().size(); ++i)
+    for (auto* p : plugin->getParameters())
+    {
         reports.push_back(std::make_unique<Report>());
+        reports.back()->lastValue = p->getValue();
+    }
     listener = std::make_unique<ReportListener>(reports);
     for (auto* p : plugin->getParameters())
         p->addListener(listener.get());
@@ -245,6 +258,15 @@ void EditorHost::clearReports()
     {
         r->gesturesBegun = 0;
         r->gesturesEnded = 0;
+        r->writes = 0;
+        r->writesOutsideGesture = 0;
+    }
+    if (plugin == nullptr)
+        return;
+    for (auto* p : plugin->getParameters())
+    {
+        if (auto index = static_cast<size_t>(p->getParameterIndex()); index < reports.size())
+            reports[index]->lastValue = p->getValue();
     }
 }
 

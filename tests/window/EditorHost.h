@@ -55,6 +55,14 @@ public:
     {
         std::atomic<int> gesturesBegun { 0 };
         std::atomic<int> gesturesEnded { 0 };
+        /** Changes of the value the plug-in sent on the message thread, and those of them
+            that came while no gesture of the parameter was open. */
+        std::atomic<int> writes { 0 };
+        std::atomic<int> writesOutsideGesture { 0 };
+        std::atomic<float> lastValue { -1.0f };
+
+        /** Every gesture begun has ended, and no write came outside one. */
+        bool balanced() const { return gesturesBegun.load() == gesturesEnded.load() && writesOutsideGesture.load() == 0; }
     };
     const Report& report(const juce::String& name) const;
     void clearReports();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -716,6 +717,151 @@ TEST_F(EditorWindow, AChangeAndItsMarkOutliveClosingTheEditor)
     ASSERT_NE(paintedName, nullptr);
     EXPECT_EQ(paintedName->text, "*RAINBOW");
     EXPECT_TRUE(waitUntilShown({ name, control }, painted));
+}
+
+
+TEST_F(EditorWindow, AControlHeldWhenTheHostClosesTheEditorEndsItsGestureAndTheNextEditorTakesItsFirstPress)
+{
+    struct Row
+    {
+        const char* parameter;
+        int pixelsMoved;
+    };
+    // A knob moved, a knob and the mix slider held where they were pressed.
+    const Row rows[] = { { "ModulationRate", 30 }, { "DelayLineCount", 0 }, { "DryWet", 0 } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.parameter);
+        const auto* slider = sliderOf(row.parameter);
+        ASSERT_NE(slider, nullptr);
+        const auto& report = host.report(row.parameter);
+        host.clearReports();
+
+        const auto from = at(slider->bounds.getCentre() + juce::Point<int>(0, slider->bounds.getHeight() / 4));
+        input.press(from, from - juce::Point<int>(0, row.pixelsMoved));
+        ASSERT_TRUE(EditorHost::waitUntil([&] { return report.gesturesBegun.load() >= 1; }));
+        host.closeEditor();
+        input.release();
+        input.moveTo({ 1200, 1000 });
+        EditorHost::settle(100);
+        EXPECT_EQ(report.gesturesBegun.load(), 1);
+        EXPECT_TRUE(report.balanced()) << report.gesturesBegun.load() << " begun, " << report.gesturesEnded.load()
+                                       << " ended, " << report.writesOutsideGesture.load() << " writes outside";
+
+        // The next editor's first press drags.
+        ASSERT_TRUE(host.openEditor());
+        host.clearReports();
+        const auto before = host.value(row.parameter);
+        dragUp(*slider, before > 0.5f ? -60 : 60);
+        ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value(row.parameter) != before; }))
+            << "the first press of the next editor is taken";
+        ASSERT_TRUE(EditorHost::waitUntil([&] { return report.gesturesEnded.load() >= 1; }));
+        EditorHost::settle(100);
+        EXPECT_EQ(report.gesturesBegun.load(), 1);
+        EXPECT_TRUE(report.balanced());
+    }
+}
+
+TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedoReplayItExactly)
+{
+    const auto* equal = control("EqualDepths");
+    const auto* left = sliderOf("ModulationDepthLeft");
+    const auto* right = sliderOf("ModulationDepthRight");
+    const auto* mix = sliderOf("DryWet");
+    const auto* randomize = withId("randomize");
+    const auto* undo = withId("undo");
+    const auto* redo = withId("redo");
+    ASSERT_TRUE(equal != nullptr && left != nullptr && right != nullptr && mix != nullptr && randomize != nullptr
+                && undo != nullptr && redo != nullptr);
+    const auto switchEqualDepths = [&](bool on) {
+        if ((host.value("EqualDepths") > 0.5f) != on)
+            click(*equal);
+        ASSERT_TRUE(EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; }));
+        EditorHost::settle(100);
+    };
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+        /** Parameters that must reach the host inside exactly one gesture. */
+        std::vector<const char*> oneGesture = {};
+    };
+    const Row rows[] = {
+        { "switching equal depths on while the depths differ",
+          [&] {
+              switchEqualDepths(false);
+              const auto before = host.value("ModulationDepthRight");
+              dragUp(*right, 40);
+              ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthRight") != before; }));
+              EditorHost::settle(100);
+              ASSERT_NE(host.value("ModulationDepthRight"), host.value("ModulationDepthLeft"));
+          },
+          [&] {
+              click(*equal);
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+              }));
+          },
+          { "EqualDepths", "ModulationDepthRight" } },
+        { "a drag of the left depth with equal depths on", [&] { switchEqualDepths(true); },
+          [&] {
+              const auto before = host.value("ModulationDepthLeft");
+              dragUp(*left, -50);
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return host.value("ModulationDepthLeft") != before
+                         && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+              }));
+          },
+          { "ModulationDepthLeft", "ModulationDepthRight" } },
+        { "a double-click on the mix slider",
+          [&] {
+              // Away from the default, which the double-click's first press must not land on.
+              dragUp(*mix, -30);
+              EditorHost::settle(100);
+          },
+          [&] {
+              input.doubleClick(at(mix->bounds.getCentre() - juce::Point<int>(0, mix->bounds.getHeight() / 4)));
+              EditorHost::settle(200);
+          } },
+        { "the dice", [] {}, [&] { click(*randomize); } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        EditorHost::settle(100);
+        const auto before = values();
+        host.clearReports();
+        row.act();
+        EditorHost::settle(200);
+        const auto after = values();
+        ASSERT_NE(after, before) << "the action changes something";
+        for (const char* name : hostParameters)
+        {
+            SCOPED_TRACE(name);
+            const auto& report = host.report(name);
+            EXPECT_TRUE(report.balanced()) << report.gesturesBegun.load() << " begun, " << report.gesturesEnded.load()
+                                           << " ended, " << report.writesOutsideGesture.load() << " writes outside";
+            if (after.at(name) != before.at(name))
+                EXPECT_GE(report.gesturesBegun.load(), 1);
+        }
+        for (const char* name : row.oneGesture)
+            EXPECT_EQ(host.report(name).gesturesBegun.load(), 1) << name;
+
+        // One undo gives back exactly what was before, and nothing answers it later; one
+        // redo gives the action back the same way.
+        click(*undo);
+        EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == before; })) << "undo";
+        EditorHost::settle(200);
+        EXPECT_EQ(values(), before) << "after the undo";
+        click(*redo);
+        EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == after; })) << "redo";
+        EditorHost::settle(200);
+        EXPECT_EQ(values(), after) << "after the redo";
+    }
 }
 
 

@@ -101,18 +101,43 @@ void XInput::click(juce::Point<int> screen, Button button)
 
 void XInput::drag(juce::Point<int> from, juce::Point<int> to, Button button)
 {
+    auto arguments = pressArguments(from, to, button);
+    arguments.addArray({ "sleep", "0.03", "mouseup", juce::String(static_cast<int>(button)) });
+    run(arguments);
+}
+
+juce::StringArray XInput::pressArguments(juce::Point<int> from, juce::Point<int> to, Button button)
+{
     spaceFromLastPress(from);
-    const auto b = juce::String(static_cast<int>(button));
     juce::StringArray arguments { "mousemove", juce::String(from.x), juce::String(from.y), "sleep", "0.05",
-                                  "mousedown", b };
+                                  "mousedown", juce::String(static_cast<int>(button)) };
     constexpr int steps = 10;
-    for (int i = 1; i <= steps; ++i)
+    for (int i = 1; i <= steps && to != from; ++i)
     {
         const auto p = from + (to - from) * i / steps;
         arguments.addArray({ "sleep", "0.015", "mousemove", juce::String(p.x), juce::String(p.y) });
     }
-    arguments.addArray({ "sleep", "0.03", "mouseup", b });
-    run(arguments);
+    return arguments;
+}
+
+void XInput::press(juce::Point<int> from, juce::Point<int> to, Button button)
+{
+    run(pressArguments(from, to, button));
+}
+
+void XInput::release(Button button)
+{
+    run({ "mouseup", juce::String(static_cast<int>(button)) });
+}
+
+void XInput::doubleClick(juce::Point<int> screen, Button button)
+{
+    spaceFromLastPress(screen);
+    const auto b = juce::String(static_cast<int>(button));
+    run({ "mousemove", juce::String(screen.x), juce::String(screen.y), "sleep", "0.05", "mousedown", b, "sleep",
+          "0.03", "mouseup", b, "sleep", "0.08", "mousedown", b, "sleep", "0.03", "mouseup", b });
+    // The next press here must not make a third click.
+    lastPressTime = juce::Time::getMillisecondCounter();
 }
 
 void XInput::key(const juce::String& keys)

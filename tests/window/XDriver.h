@@ -33,6 +33,11 @@ public:
     void click(juce::Point<int> screen, Button button = Button::left);
     /** Press, move in steps to the end, release. */
     void drag(juce::Point<int> from, juce::Point<int> to, Button button = Button::left);
+    /** Press at from and move in steps to to, holding the button (release() lets go). */
+    void press(juce::Point<int> from, juce::Point<int> to, Button button = Button::left);
+    void release(Button button = Button::left);
+    /** Two clicks at one place within the double-click time. */
+    void doubleClick(juce::Point<int> screen, Button button = Button::left);
     /** Key names as xdotool knows them ("Return", "ctrl+a", "BackSpace"). */
     void key(const juce::String& keys);
     void type(const juce::String& text);
@@ -40,6 +45,8 @@ public:
 private:
     /** Presses that would make a double-click with the previous one wait until they cannot. */
     void spaceFromLastPress(juce::Point<int> screen);
+    /** Moves to from, presses, and moves in steps to to. */
+    juce::StringArray pressArguments(juce::Point<int> from, juce::Point<int> to, Button button);
     void run(const juce::StringArray& arguments);
 
     juce::Point<int> lastPress { -1000, -1000 };

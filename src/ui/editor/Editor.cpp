@@ -212,8 +212,38 @@ Editor::Editor(PluginProcessor& processorIn, PluginDesign* designIn, ContainerFa
     startTimerHz(std::max(1, design->getRefreshRate()));
 }
 
+namespace
+{
+/** Whether a mouse button pressed inside the component is still held. */
+bool pressHeldInside(const juce::Component& component)
+{
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.isDragging())
+            if (auto* under = source.getComponentUnderMouse(); under == &component || component.isParentOf(under))
+                return true;
+    return false;
+}
+
+/** Lets go of a press held inside a window that is going, as its release would. The host may
+    close the window while a button is held; the release then reaches no window of ours, and
+    without it the pointer would stay pressed for the next window, which would take its first
+    press for a drag. The control pressed has gone (it ended its own edit), so the release
+    reaches no control. */
+void releaseHeldPress(juce::ComponentPeer& peer)
+{
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.isDragging())
+            peer.handleMouseEvent(source.getType(), peer.globalToLocal(source.getScreenPosition()),
+                                  juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                                  juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis(), {},
+                                  source.getIndex());
+}
+} // namespace
+
 Editor::~Editor()
 {
+    const bool pressHeld = pressHeldInside(*this);
     stopTimer();
     stopListening();
     processor->kernel->uiFeedbackEnabled = false;
@@ -228,6 +258,10 @@ Editor::~Editor()
     design.reset();
     pageSelector.reset();
     valueEditor.reset();
+
+    if (pressHeld)
+        if (auto* peer = getPeer())
+            releaseHeldPress(*peer);
 }
 
 juce::Rectangle<int> Editor::initialSize(const PluginDesign& d, std::optional<int> displayWidth)

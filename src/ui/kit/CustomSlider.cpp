@@ -26,6 +26,7 @@ void CustomSlider::valueChanged()
 
 void CustomSlider::startedDragging()
 {
+    dragging = true;
     // Before the attachment's listener opens the drag's step.
     if (undoTree != nullptr)
         recordPendingValues(*undoTree);
@@ -33,9 +34,31 @@ void CustomSlider::startedDragging()
 
 void CustomSlider::stoppedDragging()
 {
+    dragging = false;
+    if (undoTree == nullptr)
+        return;
     // The drag's last value was written before its end.
-    if (undoTree != nullptr)
-        recordPendingValues(*undoTree);
+    recordPendingValues(*undoTree);
+    if (firstClickPress)
+        firstClickAction = getValue() != valueAtPress ? lastActionOfOpenStep() : nullptr;
+}
+
+void CustomSlider::endDrag()
+{
+    if (!dragging)
+        return;
+    // The framework slider ends its drag (and tells its listeners) on any release; the event
+    // itself is not read.
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent release(source, {}, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                   juce::MouseInputSource::defaultOrientation,
+                                   juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                   juce::MouseInputSource::defaultTiltY, this, this, now, {}, now, 1, false);
+    juce::Slider::mouseUp(release);
+    // Should the framework have kept it (a disabled slider), the notification ends here.
+    if (dragging)
+        stoppedDragging();
 }
 
 void CustomSlider::valueChanged(juce::Value&)
@@ -62,14 +85,19 @@ void CustomSlider::keepFinite()
 void CustomSlider::mouseDown(const juce::MouseEvent& event)
 {
     rightButtonPress = event.mods.isRightButtonDown();
-    if (rightButtonPress)
+    returnPress = !rightButtonPress && event.getNumberOfClicks() >= 2 && returnsOnDoubleClick();
+    firstClickPress = !rightButtonPress && event.getNumberOfClicks() == 1;
+    if (firstClickPress)
+        firstClickAction = nullptr;
+    if (rightButtonPress || returnPress)
         return;
+    valueAtPress = getValue();
     juce::Slider::mouseDown(event);
 }
 
 void CustomSlider::mouseDrag(const juce::MouseEvent& event)
 {
-    if (rightButtonPress)
+    if (rightButtonPress || returnPress)
         return;
     juce::Slider::mouseDrag(event);
 }
@@ -77,7 +105,7 @@ void CustomSlider::mouseDrag(const juce::MouseEvent& event)
 void CustomSlider::mouseUp(const juce::MouseEvent& event)
 {
     // A left drag that the right button joined still ends here (its press began left).
-    if (rightButtonPress)
+    if (rightButtonPress || returnPress)
         return;
     juce::Slider::mouseUp(event);
 }
@@ -86,7 +114,56 @@ void CustomSlider::mouseDoubleClick(const juce::MouseEvent& event)
 {
     if (rightButtonPress || event.mods.isRightButtonDown())
         return;
-    juce::Slider::mouseDoubleClick(event);
+    if (!returnPress || undoTree == nullptr || hostParameter == nullptr)
+    {
+        juce::Slider::mouseDoubleClick(event);
+        return;
+    }
+    returnPress = false;
+    if (isEnabled())
+        returnToDefault();
+}
+
+bool CustomSlider::returnsOnDoubleClick() const
+{
+    const double target = getDoubleClickReturnValue();
+    return isEnabled() && isDoubleClickReturnEnabled() && getSliderStyle() != IncDecButtons && getMinimum() <= target
+           && target <= getMaximum();
+}
+
+const juce::UndoableAction* CustomSlider::lastActionOfOpenStep() const
+{
+    if (undoTree == nullptr || undoTree->undoManager == nullptr)
+        return nullptr;
+    const UndoLock lock(undoTree);
+    juce::Array<const juce::UndoableAction*> actions;
+    undoTree->undoManager->getActionsInCurrentTransaction(actions);
+    return actions.isEmpty() ? nullptr : actions.getLast();
+}
+
+bool CustomSlider::openStepHolds(const juce::UndoableAction* action) const
+{
+    if (action == nullptr || undoTree == nullptr || undoTree->undoManager == nullptr)
+        return false;
+    const UndoLock lock(undoTree);
+    juce::Array<const juce::UndoableAction*> actions;
+    undoTree->undoManager->getActionsInCurrentTransaction(actions);
+    return actions.contains(action);
+}
+
+void CustomSlider::returnToDefault()
+{
+    // The first press's step is still the one open: the return joins it. Otherwise (the
+    // first press changed nothing, or another edit came between) it is a step of its own.
+    if (!openStepHolds(firstClickAction))
+        beginUndoStep(*undoTree);
+    firstClickAction = nullptr;
+
+    // Written to the parameter inside a gesture of its own; the attachment shows it.
+    hostParameter->beginChangeGesture();
+    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(static_cast<float>(getDoubleClickReturnValue())));
+    hostParameter->endChangeGesture();
+    recordPendingValues(*undoTree);
 }
 
 double ReverseSlider::proportionOfLengthToValue(double proportion)

@@ -35,6 +35,8 @@ void SliderContainer::initialise(bool reversed, std::vector<std::string> valueSt
 
 SliderContainer::~SliderContainer()
 {
+    // A drag still under way ends while the attachment can still end its gesture.
+    slider->endDrag();
     slider->setLookAndFeel(nullptr);
     delete sliderAttachment;
     sliderAttachment = nullptr;
@@ -55,9 +57,11 @@ void SliderContainer::attach(juce::AudioProcessorValueTreeState& state)
     if (state.getParameter(name) == nullptr)
         return;
 
+    slider->endDrag();
     delete sliderAttachment;
     sliderAttachment = new juce::AudioProcessorValueTreeState::SliderAttachment(state, name, *slider);
     slider->undoTree = &state;
+    slider->hostParameter = state.getParameter(name);
 
     processor = dynamic_cast<PluginProcessor*>(&state.processor);
     feedbackValue = liveBuffer(parameter->id);

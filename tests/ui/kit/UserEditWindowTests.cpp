@@ -134,6 +134,10 @@ struct Row
     /** Values set (as a host would) before the earlier edit, so that the action changes something. */
     std::vector<std::pair<unsigned long, float>> start = {};
     juce::Rectangle<int> size = { 0, 0, 240, 180 };
+    /** The gestures of each written parameter, as b (begun), v (value) and e (ended). A press
+        before the action's gesture that wrote nothing may have been a touch of its own (the
+        framework slider's, at a double-click's first press). */
+    const char* gestures = "(be)*bv+e";
 };
 
 template <typename T>
@@ -192,6 +196,14 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
               m.doubleClick(s, centre(s), Button::left);
           },
           { { Amount, 0.9f } } },
+        // The first press jumps the value to the place clicked, the double-click returns it to
+        // the default: one step back to the value before the first press.
+        { "slider double-click", [&] { return std::make_unique<SliderContainer>(p(Amount), "Amount"); },
+          [](UIContainer& c, PeerMouse& m) {
+              auto& s = *as<SliderContainer>(c).slider;
+              m.doubleClick(s, at(s, 0.5f, 0.2f), Button::left);
+          },
+          { { Amount, 0.9f } }, { 0, 0, 240, 180 }, "bv+ebv+e" },
         { "on/off click", [&] { return std::make_unique<OnOffContainer>(p(P(EnabledA)), "On"); },
           [](UIContainer& c, PeerMouse& m) {
               auto& b = *as<OnOffContainer>(c).button;
@@ -461,9 +473,8 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
                 EXPECT_EQ(events, "") << "a gesture without a write";
                 continue;
             }
-            // Every write inside one gesture. A press before it that wrote nothing may have
-            // been a touch of its own (the framework slider's, at a double-click's first press).
-            EXPECT_TRUE(std::regex_match(events, std::regex("(be)*bv+e"))) << events;
+            // Every write inside one gesture.
+            EXPECT_TRUE(std::regex_match(events, std::regex(row.gestures))) << events;
         }
 
         EXPECT_TRUE(processor.undo());
@@ -473,5 +484,63 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
         EXPECT_TRUE(processor.undo());
         EXPECT_NEAR(earlierHost->getValue(), earlierBefore, 1.0e-6f) << "the earlier edit was a step of its own";
         settle(*control);
+    }
+}
+
+// A knob or slider held when its control goes (the host closes the editor mid-drag): the host
+// sees its gesture end, moved or not, and the drag is one undo step.
+TEST_F(UserEdits, AControlDeletedWhileHeldEndsItsGestureAndItsStep)
+{
+    using namespace UITest::Groups;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<SliderContainer>()> make;
+        float moved;
+    };
+    const Case cases[] = {
+        { "knob moved", [&] { return std::make_unique<KnobContainer>(p(Amount), "Amount"); }, 40.0f },
+        { "knob held still", [&] { return std::make_unique<KnobContainer>(p(Amount), "Amount"); }, 0.0f },
+        { "slider held still", [&] { return std::make_unique<SliderContainer>(p(Amount), "Amount"); }, 0.0f },
+    };
+    HostRecorder recorder(processor);
+    const int amount = processor.host(Amount)->getParameterIndex();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        processor.setPlain(Amount, 0.3f);
+        processor.treeState.copyState();
+        processor.undoManager.beginNewTransaction();
+        const auto before = hostValues();
+        recorder.byParameter.clear();
+        {
+            auto control = c.make();
+            control->attach(processor.treeState);
+            control->setBounds(0, 0, 240, 180);
+            UITest::DesktopWindow window(*control);
+            UITest::PeerMouse mouse(*control);
+            settle(*control);
+            auto& s = *control->slider;
+            const auto from = at(s, 0.5f, 0.2f);
+            mouse.press(s, from, Button::left);
+            if (c.moved != 0.0f)
+                mouse.moveTo(s, from + juce::Point<float>(0.0f, c.moved));
+            UITest::pumpMessages(10);
+            // The window goes, then the control.
+        }
+        UITest::pumpMessages(30);
+        const auto& events = recorder.byParameter[amount];
+        EXPECT_TRUE(std::regex_match(events, std::regex("bv*e"))) << events;
+        if (hostValues() != before)
+        {
+            EXPECT_TRUE(processor.undo());
+            EXPECT_EQ(hostValues(), before) << "the drag was one step";
+        }
+
+        // The pointer lets go, for what follows (here no editor does it).
+        juce::Component blank;
+        blank.setSize(40, 40);
+        UITest::DesktopWindow window(blank);
+        UITest::PeerMouse(blank).release(Button::left);
     }
 }
