@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "plugin/PluginProcessor.h"
 #include "ui/kit/OnOffContainer.h"
 
 XYMidiContainer::XYMidiContainer(Parameter* x, Parameter* y, std::string title)
@@ -35,6 +36,7 @@ void XYMidiContainer::attach(juce::AudioProcessorValueTreeState& tree)
     if (holdButton == nullptr)
         return;
     holdButton->attach(tree);
+    processor = dynamic_cast<PluginProcessor*>(&tree.processor);
     const juce::String id(holdParameter->name);
     listeners.add(tree, id);
     // The pad takes the switch's state without writing: an editor that opens must not move the
@@ -46,14 +48,24 @@ void XYMidiContainer::attach(juce::AudioProcessorValueTreeState& tree)
 void XYMidiContainer::parameterChanged(const juce::String& id, float value)
 {
     if (holdButton != nullptr && id == holdParameter->name.c_str())
-        pendingHold.store(std::round(value) != 0.0f ? 1 : 0, std::memory_order_release);
+    {
+        const bool on = std::round(value) != 0.0f;
+        const bool byHistory = processor != nullptr && processor->isReplayingHistory()
+                               && juce::MessageManager::existsAndIsCurrentThread();
+        pendingHold.store(on ? 1 : (byHistory ? holdReleasedByHistory : 0), std::memory_order_release);
+    }
     XYControlContainer<XYMidiView>::parameterChanged(id, value);
 }
 
 void XYMidiContainer::update()
 {
     const int hold = pendingHold.exchange(noHoldChange, std::memory_order_acq_rel);
-    if (hold != noHoldChange)
+    if (hold == holdReleasedByHistory)
+    {
+        view->hold = false;
+        view->needsRepaint = true;
+    }
+    else if (hold != noHoldChange)
     {
         view->setHold(hold != 0);
         view->needsRepaint = true;

@@ -9,6 +9,7 @@
 #include "ui/views/XYMidiView.h"
 
 class OnOffContainer;
+class PluginProcessor;
 
 /**
     The MIDI pad's control frame, optionally with a HOLD switch in the bottom-right corner of
@@ -17,7 +18,8 @@ class OnOffContainer;
     Threads: a change of the hold parameter may arrive on the audio thread (automation); it is
     only recorded there and applied at the next editor tick, where releasing the hold writes the
     centre to both parameters. Opening an editor writes nothing: attach takes the hold state as
-    it is without moving the parameters.
+    it is without moving the parameters. Neither does an undo or redo that releases the hold:
+    it gives back the pad's values as they were recorded.
 */
 class XYMidiContainer : public XYControlContainer<XYMidiView>
 {
@@ -40,10 +42,15 @@ public:
 
 private:
     static constexpr int noHoldChange = -1;
+    /** The hold released by an undo or redo: the pad stays where the history puts it. */
+    static constexpr int holdReleasedByHistory = 2;
 
     Parameter* holdParameter = nullptr;
-    /** Written by parameterChanged (any thread), taken by update: -1 none, else 0 or 1. */
+    /** Written by parameterChanged (any thread), taken by update: -1 none, else 0, 1 or
+        holdReleasedByHistory. */
     std::atomic<int> pendingHold { noHoldChange };
+    /** The tree's processor when it is the library's; null otherwise. Not owned. */
+    PluginProcessor* processor = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(XYMidiContainer)
 };

@@ -307,6 +307,14 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
               m.click(b, centre(b), Button::left);
           },
           { { P(Hold), 1.0f }, { P(PadX), 10.0f } } },
+        // Undone, the hold is released by the history, and the pad stays where it puts it.
+        { "MIDI pad's hold switch, holding",
+          [&] { return std::make_unique<XYMidiContainer>(p(P(PadX)), p(P(PadY)), p(P(Hold)), "Pad"); },
+          [](UIContainer& c, PeerMouse& m) {
+              auto& b = *as<XYMidiContainer>(c).holdButton->button;
+              m.click(b, centre(b), Button::left);
+          },
+          { { P(Hold), 0.0f }, { P(PadX), 10.0f } } },
         { "time-stop pad", [&] { return std::make_unique<TimeStopXYControlContainer>(p(P(PadX)), p(P(PadY)), p(P(UITest::Trigger)), "Stop"); },
           [](UIContainer& c, PeerMouse& m) {
               auto& v = *as<TimeStopXYControlContainer>(c).view;
@@ -477,7 +485,9 @@ TEST_F(UserEdits, EveryActionIsOneUndoStepWithOneGesturePerWrittenParameter)
             EXPECT_TRUE(std::regex_match(events, std::regex(row.gestures))) << events;
         }
 
+        // Nothing answers the undo with edits of its own, at once or at the next tick.
         EXPECT_TRUE(processor.undo());
+        settle(*control);
         const auto undone = hostValues();
         for (std::size_t i = 0; i < before.size(); ++i)
             EXPECT_NEAR(undone[i], before[i], 1.0e-6f) << hosts()[static_cast<int>(i)]->getName(100);
