@@ -153,6 +153,9 @@ bool CustomSlider::openStepHolds(const juce::UndoableAction* action) const
 
 void CustomSlider::returnToDefault()
 {
+    const float target = hostParameter->convertTo0to1(static_cast<float>(getDoubleClickReturnValue()));
+    if (hostParameter->getValue() == target)
+        return;
     // The first press's step is still the one open: the return joins it. Otherwise (the
     // first press changed nothing, or another edit came between) it is a step of its own.
     if (!openStepHolds(firstClickAction))
@@ -161,7 +164,7 @@ void CustomSlider::returnToDefault()
 
     // Written to the parameter inside a gesture of its own; the attachment shows it.
     hostParameter->beginChangeGesture();
-    hostParameter->setValueNotifyingHost(hostParameter->convertTo0to1(static_cast<float>(getDoubleClickReturnValue())));
+    hostParameter->setValueNotifyingHost(target);
     hostParameter->endChangeGesture();
     recordPendingValues(*undoTree);
 }
