@@ -608,6 +608,12 @@ void PluginProcessor::saveFavoritePresets(juce::String text)
     appProperties->saveFavoritePresets(text);
 }
 
+bool PluginProcessor::changeFavoritePresets(
+    const std::function<juce::String(const std::optional<juce::String>& stored)>& change)
+{
+    return appProperties->changeFavoritePresets(change);
+}
+
 void PluginProcessor::retrieveFavoritePresets()
 {
     // An empty text from a readable file means "no favourites"; without a readable

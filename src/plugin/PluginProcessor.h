@@ -94,6 +94,10 @@ public:
     void saveFavoritePresets(juce::String text) override;
     /** [message thread] Reads the favourites from the settings file into the library. */
     void retrieveFavoritePresets() override;
+    /** [message thread] Changes the favourites in the settings file in one step that no
+        other instance comes between. */
+    bool changeFavoritePresets(
+        const std::function<juce::String(const std::optional<juce::String>& stored)>& change) override;
     ParameterList* getParameters() override;
     /** A copy of the parameter state (pending parameter values flushed into it first). */
     juce::ValueTree getCurrentTreeState() override;

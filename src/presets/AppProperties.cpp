@@ -1,11 +1,20 @@
 #include "presets/AppProperties.h"
 
+#include "presets/SafeWrite.h"
 #include "presets/SafeXml.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    #include <fcntl.h>
+    #include <sys/file.h>
+    #include <unistd.h>
+#endif
 
 namespace
 {
@@ -55,6 +64,69 @@ juce::File settingsFile(const juce::PropertiesFile::Options& options)
     return options.getDefaultFile();
 #endif
 }
+
+/** An exclusive lock on the settings folder for one save, waited for at most a given
+    time. flock(2) on the folder itself: nothing is left behind, the lock belongs to one
+    open descriptor (so it parts two instances of one process as well as two processes),
+    and the system drops it when its process dies, so a crashed instance never leaves it
+    held. */
+class FolderLock
+{
+public:
+    FolderLock(const juce::File& folder, int timeoutMs)
+    {
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        descriptor = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        for (;;)
+        {
+            if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            {
+                held = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounterHiRes() >= deadline)
+                break;
+            juce::Thread::sleep(1);
+        }
+        ::close(descriptor);
+        descriptor = -1;
+#else
+        processLock = std::make_unique<juce::InterProcessLock>(
+            "TOLVEN Chorus settings " + juce::String::toHexString(folder.getFullPathName().hashCode64()));
+        held = processLock->enter(timeoutMs);
+#endif
+    }
+
+    ~FolderLock()
+    {
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+        if (descriptor >= 0)
+        {
+            if (held)
+                ::flock(descriptor, LOCK_UN);
+            ::close(descriptor);
+        }
+#else
+        if (held)
+            processLock->exit();
+#endif
+    }
+
+    bool isHeld() const noexcept { return held; }
+
+private:
+    bool held = false;
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    int descriptor = -1;
+#else
+    std::unique_ptr<juce::InterProcessLock> processLock;
+#endif
+
+    JUCE_DECLARE_NON_COPYABLE(FolderLock)
+};
 
 /** The values of the framework's binary form: a count, then key and value texts, each
     ending in a zero byte. Nothing when the data ends before the entries do. */
@@ -163,7 +235,7 @@ AppProperties::AppProperties() : file(settingsFile(settingsOptions()))
     reload();
     setValue(productNameKey, applicationName);
 
-    if (needsSaving)
+    if (unsaved.size() > 0)
         save();
 }
 
@@ -171,21 +243,39 @@ AppProperties::~AppProperties()
 {
     const juce::ScopedLock sl(lock);
 
-    if (needsSaving)
+    if (unsaved.size() > 0)
         save();
 }
 
 bool AppProperties::saveFavoritePresets(juce::String text)
 {
+    return changeFavoritePresets([&text](const std::optional<juce::String>&) { return text; });
+}
+
+bool AppProperties::changeFavoritePresets(
+    const std::function<juce::String(const std::optional<juce::String>& stored)>& change)
+{
     const juce::ScopedLock sl(lock);
-    // No favourites where none were ever stored records nothing: an instance that never
-    // read the favourites (a new file, one put in place of a damaged one) must not tell
-    // the others that there are none.
-    if (text.isNotEmpty() || values.containsKey(favouritesKey))
-        setValue(favouritesKey, text);
-    // Written even when this copy already holds the text: another instance may
-    // have written something else since, and the last writer wins.
-    return save();
+    const auto valuesBefore = values;
+    const auto unsavedBefore = unsaved;
+
+    const bool saved = save([&](const std::optional<juce::String>& stored) {
+        const auto text = change(stored);
+        // No favourites where none were ever stored records nothing: an instance that never
+        // read the favourites (a new file, one put in place of a damaged one) must not tell
+        // the others that there are none.
+        if (text.isNotEmpty() || values.containsKey(favouritesKey))
+            setValue(favouritesKey, text);
+    });
+
+    // A favourites change that could not be saved is not kept for a later save: the
+    // caller takes it back, and the user was told.
+    if (!saved)
+    {
+        values = valuesBefore;
+        unsaved = unsavedBefore;
+    }
+    return saved;
 }
 
 juce::String AppProperties::retrieveFavoritePresets()
@@ -276,64 +366,99 @@ AppProperties::FileState AppProperties::reload()
     if (!decoded.has_value())
         return FileState::damaged;
 
-    // As the framework reloads: the file's values over those held.
+    // As the framework reloads: the file's values over those held; the changes not saved
+    // yet stay over them.
     for (int i = 0; i < decoded->size(); ++i)
         values.set(decoded->getAllKeys()[i], decoded->getAllValues()[i]);
+    for (int i = 0; i < unsaved.size(); ++i)
+        values.set(unsaved.getAllKeys()[i], unsaved.getAllValues()[i]);
 
     return FileState::read;
 }
 
-bool AppProperties::save()
+bool AppProperties::save(const std::function<void(const std::optional<juce::String>& storedFavourites)>& change)
 {
+    const auto folder = file.getParentDirectory();
+    if (!folder.createDirectory())
+        return false;
+
+    // From the read to the write no other save may run, or it would be written over.
+    const FolderLock folderLock(folder, folderLockTimeoutMs);
+    if (!folderLock.isHeld())
+        return false;
+
     // The file as it is now decides, whatever an earlier read found.
     const auto read = SafeXml::readFile(file, maximumFileBytes);
 
     if (read.status == SafeXml::FileStatus::unreadable)
         return false;
 
-    if (read.status == SafeXml::FileStatus::tooLarge
-        || (read.status == SafeXml::FileStatus::read && !decode(read.bytes).has_value()))
+    std::optional<juce::StringPairArray> stored;
+    if (read.status == SafeXml::FileStatus::read)
+        stored = decode(read.bytes);
+    const bool damaged = read.status == SafeXml::FileStatus::tooLarge
+                         || (read.status == SafeXml::FileStatus::read && !stored.has_value());
+
+    if (stored.has_value())
+        for (int i = 0; i < stored->size(); ++i)
+            values.set(stored->getAllKeys()[i], stored->getAllValues()[i]);
+
+    for (int i = 0; i < unsaved.size(); ++i)
+        values.set(unsaved.getAllKeys()[i], unsaved.getAllValues()[i]);
+
+    // As a reload hands them out: a file put in place of a damaged one holds no favourites
+    // yet, and this instance's are the ones to keep.
+    if (change)
+        change(stored.has_value() ? std::optional<juce::String>(values.getValue(favouritesKey, {})) : std::nullopt);
+
+    // A file that already holds every value is left as it is.
+    if (stored.has_value())
     {
-        auto aside = file.getSiblingFile(file.getFileName() + ".damaged");
+        bool holdsAll = true;
+        for (int i = 0; i < values.size() && holdsAll; ++i)
+            holdsAll = stored->containsKey(values.getAllKeys()[i])
+                       && stored->getValue(values.getAllKeys()[i], {}) == values.getAllValues()[i];
+        if (holdsAll)
+        {
+            unsaved.clear();
+            return true;
+        }
+    }
+
+    // A link is written through, so that it stays a link; a link to nothing gets a file
+    // of its own in its place.
+    auto target = SafeWrite::followLinks(file);
+    if (target == juce::File() || !target.exists())
+        target = file;
+
+    if (damaged)
+    {
+        auto aside = target.getSiblingFile(target.getFileName() + ".damaged");
         if (aside.exists())
             aside = aside.getNonexistentSibling();
-        if (!file.moveFileTo(aside))
+        if (!target.moveFileTo(aside))
             return false;
     }
 
-    if (!file.getParentDirectory().createDirectory())
+    // The framework's compressed binary form.
+    juce::MemoryOutputStream bytes;
+    if (!bytes.writeInt(static_cast<int>(compressedMagic)))
         return false;
-
-    // As the framework writes its compressed binary form, through a temporary file that
-    // then replaces the settings file in one step.
-    juce::TemporaryFile temporary(file);
     {
-        juce::FileOutputStream out(temporary.getFile());
+        juce::GZIPCompressorOutputStream zipped(bytes, 9);
 
-        if (!out.openedOk() || !out.writeInt(static_cast<int>(compressedMagic)))
+        if (!zipped.writeInt(values.size()))
             return false;
 
-        {
-            // Finishing the compressed stream also flushes the file to the disk, before it
-            // replaces the settings file.
-            juce::GZIPCompressorOutputStream zipped(out, 9);
-
-            if (!zipped.writeInt(values.size()))
+        for (int i = 0; i < values.size(); ++i)
+            if (!zipped.writeString(values.getAllKeys()[i]) || !zipped.writeString(values.getAllValues()[i]))
                 return false;
-
-            for (int i = 0; i < values.size(); ++i)
-                if (!zipped.writeString(values.getAllKeys()[i]) || !zipped.writeString(values.getAllValues()[i]))
-                    return false;
-        }
-
-        if (out.getStatus().failed())
-            return false;
     }
 
-    if (!temporary.overwriteTargetFileWithTemporary())
+    if (!SafeWrite::replaceFile(target, bytes.getData(), bytes.getDataSize()))
         return false;
 
-    needsSaving = false;
+    unsaved.clear();
     return true;
 }
 
@@ -342,6 +467,6 @@ void AppProperties::setValue(const juce::String& key, const juce::String& value)
     if (!values.containsKey(key) || values[key] != value)
     {
         values.set(key, value);
-        needsSaving = true;
+        unsaved.set(key, value);
     }
 }

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 /**
@@ -19,9 +20,18 @@
     it in its constructor and on every reload through readers that trust the data. Here
     it is read only when it is a regular file, within bounds, and its text goes through
     SafeXml. A file that exists but cannot be read (no permission, not a regular file)
-    is never written over: the values stay in memory and saving fails. A damaged file
-    (one that is read but is none of the forms, or is too large) is moved aside to
-    "<name>.damaged" before a new one is written.
+    is never written over: saving fails. A damaged file (one that is read but is none of
+    the forms, or is too large) is moved aside to "<name>.damaged" before a new one is
+    written.
+
+    Several instances, in one process or in several, share the file. Every save reads the
+    file again, applies this instance's unsaved changes over what it holds and writes it,
+    while holding an exclusive lock on the settings folder (flock(2); released when the
+    save ends or its process dies) that every other save waits for, at most
+    folderLockTimeoutMs: a change saved by another instance is never written over. A save
+    that changes nothing writes nothing. A settings file that is a symbolic link is
+    written through (the link stays; a link to nothing is replaced by a file), and a
+    replaced file keeps its mode.
 
     [message thread] Reloading and saving touch the disk: never call from the
     audio thread. The values and the file operations are serialised by a lock.
@@ -36,8 +46,14 @@ public:
     ~AppProperties();
 
     /** Stores text under the favourites key and writes the file. False when the file
-        could not be written (it then stays as it was; the text is kept in memory). */
+        could not be written (it then stays as it was, and so do the favourites held). */
     bool saveFavoritePresets(juce::String text);
+
+    /** Changes the favourites text in one step that no other save, in this process or
+        another, comes between: change gets the text the file holds now (nothing when the
+        file is missing or damaged) and returns the text to store. False when the file
+        could not be written (it then stays as it was, and so do the favourites held). */
+    bool changeFavoritePresets(const std::function<juce::String(const std::optional<juce::String>& stored)>& change);
 
     /** Reloads the file, then returns the favourites text; empty when there is
         none or the file cannot be read. */
@@ -58,6 +74,11 @@ public:
         to: far more than any list of favourites needs. */
     static constexpr size_t maximumFileBytes = 16u << 20;
 
+    /** The longest a save waits for another instance's save to end. A save holds the
+        lock for a few milliseconds; one held longer (a stalled disk) fails the save
+        rather than the caller's thread. */
+    static constexpr int folderLockTimeoutMs = 2000;
+
     /** The values of a settings file's bytes in any of the framework's forms; nothing
         when the bytes are none of them. */
     static std::optional<juce::StringPairArray> decode(const juce::MemoryBlock& bytes);
@@ -71,18 +92,21 @@ private:
         damaged
     };
 
-    /** Reads the file and takes its values over those held. */
+    /** Reads the file and takes its values over those held, the unsaved changes kept. */
     FileState reload();
-    /** Writes the values held, under the rules above. */
-    bool save();
+    /** Under the folder's lock: reads the file, lets change make its changes (given the
+        favourites stored, as changeFavoritePresets describes), and writes the file when
+        the unsaved changes differ from what it holds. */
+    bool save(const std::function<void(const std::optional<juce::String>& storedFavourites)>& change = {});
     void setValue(const juce::String& key, const juce::String& value);
 
     const juce::File file;
-    /** Guards values, needsSaving and the file operations. */
+    /** Guards values, unsaved and the file operations. */
     juce::CriticalSection lock;
+    /** What the file held at the last read, with the unsaved changes over it. */
     juce::StringPairArray values { false };
-    /** A value changed since the last successful save. */
-    bool needsSaving = false;
+    /** The values changed here since the last successful save. */
+    juce::StringPairArray unsaved { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AppProperties)
 };

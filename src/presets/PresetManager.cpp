@@ -4,10 +4,12 @@
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/ResourcesManager.h"
+#include "presets/SafeWrite.h"
 #include "presets/SafeXml.h"
 #include "presets/TextCase.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace
@@ -101,45 +103,6 @@ juce::String favouritesText(const std::vector<PresetManager::FavoritePresetData>
     return text;
 }
 
-// Writes text completely to a hidden temporary file beside target, then renames it
-// over target, so that a failed write leaves any earlier file untouched. The
-// temporary name is short (a name that fits as a preset file must not fail for a
-// longer temporary one) and does not carry the preset extension (one left behind
-// by a crash is never listed as a preset).
-bool writeFileAtomically(const juce::File& target, const juce::String& text)
-{
-    const auto temporaryFile = target.getParentDirectory().getNonexistentChildFile(
-        ".saving_" + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()), ".tmp", false);
-    // Deletes the temporary file on every path that does not rename it.
-    juce::TemporaryFile temporary(target, temporaryFile);
-    const auto bytes = static_cast<juce::int64>(text.getNumBytesAsUTF8());
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (!out.openedOk())
-            return false;
-        if (!out.write(text.toRawUTF8(), static_cast<size_t>(bytes)))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    // The stream reports no short write (a full disk, a file-size limit): only a
-    // temporary file that holds every byte may replace the target.
-    if (temporary.getFile().getSize() != bytes)
-        return false;
-    return temporary.overwriteTargetFileWithTemporary();
-}
-
-// The file a preset file stands for: a symbolic link is followed (to the end of a
-// chain of links), so that a save replaces the file the link points at rather than
-// the link. Empty for a loop of links.
-juce::File followLinks(juce::File file)
-{
-    for (int hops = 0; hops < 40 && file.isSymbolicLink(); ++hops)
-        file = file.getLinkedTarget();
-    return file.isSymbolicLink() ? juce::File() : file;
-}
-
 // The preset files of folder whose names without extension equal name in upper
 // case: the files of the preset name (on a file system that respects case there
 // can be several). None when folder is not a folder.
@@ -151,7 +114,7 @@ juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::
         return result;
     const auto upper = TextCase::toUpper(name);
     for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
-        if (TextCase::toUpper(file.getFileNameWithoutExtension()) == upper)
+        if (TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)) == upper)
             result.add(file);
     return result;
 }
@@ -358,7 +321,7 @@ void PresetManager::loadFactoryPresetsFromFolder()
         {
             if (file.getFileName().matchesWildcard(pattern, true))
             {
-                presets.push_back(new Preset(file, TextCase::toUpper(file.getFileNameWithoutExtension()), directory,
+                presets.push_back(new Preset(file, TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)), directory,
                                              { directory->name }, {}));
             }
             else if (file.getFileName() == "packInfo.plist")
@@ -399,7 +362,7 @@ void PresetManager::retrieveUserPresets()
         {
             if (!SafeXml::isRegularFile(file))
                 continue;
-            const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
+            const auto name = TextCase::toUpper(SafeXml::fileNameWithoutExtension(file));
             names.add(name);
             readFile(file, name);
         }
@@ -411,7 +374,7 @@ void PresetManager::retrieveUserPresets()
             {
                 if (!SafeXml::isRegularFile(file))
                     continue;
-                const auto name = TextCase::toUpper(file.getFileNameWithoutExtension());
+                const auto name = TextCase::toUpper(SafeXml::fileNameWithoutExtension(file));
                 if (!names.contains(name))
                     readFile(file, name);
             }
@@ -652,10 +615,33 @@ juce::File PresetManager::createPresetFile(const juce::String& name)
     return folder.getChildFile(name + "." + juce::String(extension));
 }
 
-void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::String& name)
+void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::String& fileName,
+                                                         const juce::String& keptRealPath,
+                                                         const juce::File& replaced,
+                                                         const juce::MemoryBlock& sameBytes)
 {
-    for (const auto& file : filesOfPresetName(ResourcesManager::getUserDirectory(""), name, extension))
-        file.deleteFile();
+    // Only an older copy of the very same preset goes: the file of exactly that name, the
+    // legacy file the list showed under the name (replaced), or one whose name differs in
+    // case only and that holds the very same bytes. A "foo" beside a saved or deleted
+    // "Foo" is otherwise another preset, hidden behind it in the list. Never the file just
+    // written, which a legacy name may reach through a link (a linked presets folder, a
+    // preset file linked into the legacy folder).
+    const auto legacy = ResourcesManager::getUserDirectory("");
+    if (!legacy.isDirectory())
+        return;
+    const auto name = SafeXml::fileNameWithoutExtension(legacy.getChildFile(fileName));
+    for (const auto& copy : filesOfPresetName(legacy, name, extension))
+    {
+        bool same = copy.getFileName() == fileName || copy == replaced;
+        if (!same && !sameBytes.isEmpty())
+        {
+            const auto read = SafeXml::readFile(copy, SafeXml::maximumPresetFileBytes);
+            same = read.status == SafeXml::FileStatus::read && read.bytes == sameBytes;
+        }
+        if (!same || (keptRealPath.isNotEmpty() && SafeWrite::realPath(copy) == keptRealPath))
+            continue;
+        copy.deleteFile();
+    }
 }
 
 bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> categories)
@@ -672,12 +658,25 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
     if (document == nullptr)
         return false;
 
+    // Saving over a preset the list showed from the legacy folder moves it to the presets
+    // folder.
+    juce::File replaced;
+    {
+        const auto upper = TextCase::toUpper(name);
+        const auto legacy = ResourcesManager::getUserDirectory("");
+        const juce::ScopedLock sl(presetsLock);
+        for (auto* preset : presets)
+            if (preset->isUser() && preset->name == upper && preset->file.getParentDirectory() == legacy)
+                replaced = preset->file;
+    }
+
     // Only a completely written file replaces the old one or the legacy copy.
-    const auto target = followLinks(file);
-    if (target == juce::File() || !writeFileAtomically(target, document->toString()))
+    const auto target = SafeWrite::followLinks(file);
+    const auto text = document->toString();
+    if (target == juce::File() || !SafeWrite::replaceFile(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
 
-    removeFileFromLegacyLocationIfNeeded(name);
+    removeFileFromLegacyLocationIfNeeded(file.getFileName(), SafeWrite::realPath(target), replaced, {});
     retrieveUserPresets();
 
     // The preset just written becomes current, whatever else shares its name (a
@@ -704,13 +703,16 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
 bool PresetManager::deletePreset(Preset* preset)
 {
     juce::File file;
-    juce::String name;
+    FavoritePresetData favourite;
+    bool wasFavourite = false;
     {
         const juce::ScopedLock sl(presetsLock);
         if (preset == nullptr || !containsPresetLocked(preset) || !preset->isUser())
             return false;
         file = preset->file;
-        name = preset->name;
+        wasFavourite = preset->isFavorite && preset->directory != nullptr;
+        if (wasFavourite)
+            favourite = { preset->directory->name, preset->name };
     }
 
     const auto folder = ResourcesManager::getUserDirectory("Presets");
@@ -722,10 +724,15 @@ bool PresetManager::deletePreset(Preset* preset)
     const auto parent = file.getParentDirectory();
     if (!file.existsAsFile() || !(parent == folder || (legacy != juce::File() && parent == legacy)))
         return false;
+    // A legacy copy of other case goes too when it is the same preset to the byte.
+    const auto bytes = SafeXml::readFile(file, SafeXml::maximumPresetFileBytes);
     if (!file.deleteFile())
         return false;
 
-    removeFileFromLegacyLocationIfNeeded(name);
+    removeFileFromLegacyLocationIfNeeded(file.getFileName(), {}, {},
+                                         bytes.status == SafeXml::FileStatus::read ? bytes.bytes : juce::MemoryBlock());
+    if (wasFavourite)
+        deletedFavourites.push_back(favourite);
     retrieveUserPresets();
     {
         const juce::ScopedLock sl(presetsLock);
@@ -791,52 +798,87 @@ void PresetManager::retrieveFavoritePresets(juce::String text)
     syncedFavourites = std::move(favourites);
 }
 
-void PresetManager::saveFavoritePresets()
+bool PresetManager::saveFavoritePresets()
 {
+    if (delegate == nullptr)
+        return false;
+
+    // This instance's changes since the file was last read or written: stars set and
+    // taken away here, and the favourites of presets deleted here.
     std::vector<FavoritePresetData> added;
-    std::vector<FavoritePresetData> removed;
+    std::vector<FavoritePresetData> removed = std::move(deletedFavourites);
+    deletedFavourites.clear();
+    std::vector<FavoritePresetData> listed;
     {
         const juce::ScopedLock sl(presetsLock);
         const auto current = favouritesFromFlagsLocked();
         for (const auto& f : current)
             if (!containsFavourite(syncedFavourites, f))
                 added.push_back(f);
+        for (auto* preset : presets)
+            if (preset->directory != nullptr)
+                listed.push_back({ preset->directory->name, preset->name });
         for (const auto& f : syncedFavourites)
-            if (!containsFavourite(current, f))
-            {
-                const bool known = std::any_of(presets.begin(), presets.end(), [&f](Preset* p)
-                                               { return p->directory != nullptr && p->directory->name == f.directoryName
-                                                        && p->name == f.presetName; });
-                if (known)
-                    removed.push_back(f);
-            }
+            if (!containsFavourite(current, f) && containsFavourite(listed, f))
+                removed.push_back(f);
     }
+    const bool changed = !added.empty() || !removed.empty();
 
-    // Another instance may have written the file since our last read.
-    if (delegate != nullptr)
-        delegate->retrieveFavoritePresets();
+    // The favourites that follow from stored: this instance's changes over it, in list
+    // order, then those of presets this instance does not list while they may exist.
+    const auto mergeOver = [&](const std::vector<FavoritePresetData>& stored)
+    {
+        std::vector<FavoritePresetData> wanted;
+        for (const auto& f : stored)
+            if (!containsFavourite(removed, f) && !containsFavourite(wanted, f))
+                wanted.push_back(f);
+        for (const auto& f : added)
+            if (!containsFavourite(wanted, f))
+                wanted.push_back(f);
 
-    std::vector<FavoritePresetData> wanted;
-    for (const auto& f : syncedFavourites)
-        if (!containsFavourite(removed, f) && !containsFavourite(wanted, f))
-            wanted.push_back(f);
-    for (const auto& f : added)
-        if (!containsFavourite(wanted, f))
-            wanted.push_back(f);
+        std::vector<FavoritePresetData> merged;
+        for (const auto& f : listed)
+            if (containsFavourite(wanted, f) && !containsFavourite(merged, f))
+                merged.push_back(f);
+        for (const auto& f : wanted)
+            if (!containsFavourite(merged, f) && !containsFavourite(listed, f) && keepUnknownFavourite(f))
+                merged.push_back(f);
+        return merged;
+    };
 
+    // Read, merged and written in one step: another instance's change made meanwhile is
+    // never written over. Without a change here the stored text stays as it is (closing
+    // an instance writes nothing), unless the file holds none that could be read: then
+    // the favourites held here are the ones to keep.
+    std::optional<std::vector<FavoritePresetData>> stored;
     std::vector<FavoritePresetData> merged;
+    const bool saved = delegate->changeFavoritePresets([&](const std::optional<juce::String>& text)
+    {
+        stored.reset();
+        if (text.has_value())
+            stored = parseFavourites(*text);
+        if (!changed)
+        {
+            merged = stored.has_value() ? *stored : syncedFavourites;
+            return text.has_value() ? *text : favouritesText(merged);
+        }
+        merged = mergeOver(stored.has_value() ? *stored : syncedFavourites);
+        return favouritesText(merged);
+    });
+
+    if (saved)
+        syncedFavourites = merged;
+    else if (stored.has_value())
+        syncedFavourites = *stored;
+    // A change that could not be saved is taken back: the flags show what the file
+    // holds, which is what the user finds next time.
     {
         const juce::ScopedLock sl(presetsLock);
-        applyFavouritesLocked(wanted);
-        merged = favouritesFromFlagsLocked();
-        for (const auto& f : wanted)
-            if (!containsFavourite(merged, f) && keepUnknownFavourite(f))
-                merged.push_back(f);
+        applyFavouritesLocked(syncedFavourites);
     }
-    syncedFavourites = merged;
-
-    if (delegate != nullptr)
-        delegate->saveFavoritePresets(favouritesText(merged));
+    if (!saved && changed)
+        favouriteSaveFailed = true;
+    return saved;
 }
 
 void PresetManager::sortPresets()

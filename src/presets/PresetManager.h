@@ -105,10 +105,13 @@ public:
     /** [message thread] Deletes a user preset's own file. True when it was deleted;
         the current and selected presets and the restored preset name are then empty. */
     bool deletePreset(Preset* preset);
-    /** [message thread] Re-reads the settings file, merges this instance's changes of
-        favourite flags since its last read into it and writes it back, so that the
-        changes of other instances survive. */
-    void saveFavoritePresets();
+    /** [message thread] Merges this instance's changes of favourite flags since its last
+        read or write into what the settings file holds and writes the result, in one step
+        that no other instance comes between, so that the changes of other instances
+        survive. Without a change since then nothing is read or written. When the file
+        cannot be written, the flags are set back to what the file holds (what the user
+        finds next time), favouriteSaveFailed is set and the result is false. */
+    bool saveFavoritePresets();
     /** [message thread] Sets every preset's favourite flag from a favourites text
         ("DIRECTORY/NAME" lines). Called back by the delegate. */
     void retrieveFavoritePresets(juce::String text);
@@ -156,6 +159,10 @@ public:
     /** Set by setPreset when a preset could not be read; read and cleared by the editor's
         timer, which says so. Message thread only; atomic like the flags beside it. */
     std::atomic<bool> presetLoadFailed { false };
+    /** Set by saveFavoritePresets when a change of favourites could not be saved; read and
+        cleared by the editor's timer, which says so. Message thread only; atomic like the
+        flags beside it. */
+    std::atomic<bool> favouriteSaveFailed { false };
     /** A re-sort is due after the first audio block. Set at construction, cleared by
         completePendingSort on the message thread, read by sortPresets on the audio
         thread: atomic. */
@@ -200,7 +207,10 @@ private:
     void startCategoryReader();
     void runCategoryReader();
     juce::File createPresetFile(const juce::String& name);
-    void removeFileFromLegacyLocationIfNeeded(const juce::String& name);
+    /** Deletes the legacy folder's older copies of the preset saved or deleted as the
+        file fileName, never a file whose real path is keptRealPath. */
+    void removeFileFromLegacyLocationIfNeeded(const juce::String& fileName, const juce::String& keptRealPath,
+                                              const juce::File& replaced, const juce::MemoryBlock& sameBytes);
     Preset* findPresetLocked(const juce::String& name, bool preferUser) const;
     bool containsPresetLocked(const Preset* preset) const;
     PresetDirectory* findDirectoryByName(const juce::String& name) const;
@@ -230,6 +240,9 @@ private:
     /** The favourites as last read from or written to the settings file; message
         thread only. saveFavoritePresets merges against it. */
     std::vector<FavoritePresetData> syncedFavourites;
+    /** The favourites of presets deleted since the last saveFavoritePresets, which takes
+        them out of the file; message thread only. */
+    std::vector<FavoritePresetData> deletedFavourites;
     PresetsBinData userImageData;
     /** Written on the host's thread, read on the message thread: every access takes
         restoredNameLock (never taken on the audio thread, never held while calling out). */

@@ -2,6 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+#include <optional>
+
 class ParameterList;
 
 /** What the preset library needs from its processor. The processor implements it
@@ -26,6 +29,14 @@ public:
         another instance may have removed the last one); do not call back when the
         file could not be read, so that the flags stay as they are. */
     virtual void retrieveFavoritePresets() = 0;
+
+    /** Changes the favourites text in the settings file in one step that no other
+        instance, in this process or another, can come between: change is given the text
+        stored now (nothing when the file is missing, or cannot be read but may be
+        replaced) and returns the text to store. False when the text could not be stored;
+        the file then stays as it was. */
+    virtual bool changeFavoritePresets(
+        const std::function<juce::String(const std::optional<juce::String>& stored)>& change) = 0;
 
     /** The kernel's parameter table. */
     virtual ParameterList* getParameters() = 0;

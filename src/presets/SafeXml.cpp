@@ -356,6 +356,28 @@ std::unique_ptr<juce::XmlElement> parseStoredXml(const void* data, size_t size)
     return parse(text);
 }
 
+juce::String fileNameWithoutExtension(const juce::File& file)
+{
+    // The framework's own string operations step over a stray lead byte together with
+    // the bytes after it (a dot among them): work on the bytes instead.
+    const auto& path = file.getFullPathName();
+    const char* bytes = path.toRawUTF8();
+    const auto* end = bytes + std::strlen(bytes);
+    const auto* name = bytes;
+    for (const auto* p = bytes; p != end; ++p)
+        if (*p == '/')
+            name = p + 1;
+    const auto* stop = end;
+    for (const auto* p = end; p != name;)
+        if (*--p == '.')
+        {
+            if (p != name)
+                stop = p;
+            break;
+        }
+    return textFromUtf8(name, static_cast<size_t>(stop - name));
+}
+
 bool isRegularFile(const juce::File& file)
 {
     const auto path = file.getFullPathName();

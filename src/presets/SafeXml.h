@@ -100,6 +100,12 @@ struct FileBytes
     juce::MemoryBlock bytes;
 };
 
+/** The name of file without its extension (from its last dot on), taken from the bytes of
+    its name, so that a name that is not well-formed UTF-8 (an older system's
+    "Caf\xe9.chprs") keeps every character before the dot, each broken byte read as
+    U+FFFD. A name whose only dot comes first is kept whole. */
+juce::String fileNameWithoutExtension(const juce::File& file);
+
 /** Whether file is a regular file, or a link to one. Opens nothing. */
 bool isRegularFile(const juce::File& file);
 

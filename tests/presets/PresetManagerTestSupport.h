@@ -62,6 +62,8 @@ struct SharedFavourites
 {
     juce::String text;
     bool readable = true;
+    /** False: every write fails (a full disk, a read-only folder). */
+    bool writable = true;
 };
 
 /** A parameter state shaped like the processor's tree, with the chorus defaults. */
@@ -106,6 +108,20 @@ public:
     {
         if (favourites->readable && manager != nullptr)
             manager->retrieveFavoritePresets(favourites->text);
+    }
+
+    bool changeFavoritePresets(
+        const std::function<juce::String(const std::optional<juce::String>& stored)>& change) override
+    {
+        // As the settings file: one that cannot be read is never written over.
+        if (!favourites->readable)
+            return false;
+        const auto text = change(favourites->text);
+        if (!favourites->writable)
+            return false;
+        favourites->text = text;
+        ++favouriteWrites;
+        return true;
     }
 
     ParameterList* getParameters() override { return nullptr; }

@@ -8,11 +8,15 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -909,4 +913,127 @@ TEST_F(PresetManagerTest, TheReaderRefreshesCategoriesAndStopsPromptly)
     const auto start = std::chrono::steady_clock::now();
     library.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+}
+
+// What a save or a delete does to the user's files when the folders or files are links, an
+// older copy differs only in case, a file has a mode of its own, or a name is not UTF-8:
+// no save loses the file it wrote, no clean-up deletes another preset, modes stay, and
+// the name listed is the file name without its extension.
+TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
+{
+    const auto raw = [](const juce::File& folder, const char* name) {
+        return folder.getFullPathName().toStdString() + "/" + name;
+    };
+    const auto write = [](const std::string& path, double dryWet) {
+        std::ofstream(path, std::ios::binary) << presetText({ { "DryWet", dryWet } });
+    };
+    const auto dryWetOf = [](const juce::File& file) {
+        auto document = PresetParser::makeDocument(file);
+        PresetParser parser;
+        const auto data = parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr);
+        return data.readable ? valueOf(data.state, "DryWet") : -1.0f;
+    };
+    const auto modeOf = [](const juce::File& file) {
+        struct stat info {};
+        return stat(file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & 07777) : 0u;
+    };
+    const auto umaskNow = [] {
+        const auto mask = umask(022);
+        umask(mask);
+        return mask;
+    }();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(const TemporaryHome&)> prepare;
+        std::function<void(const TemporaryHome&, ArchiveLibrary&)> check;
+    };
+    const Case cases[] = {
+        { "a presets folder that is a link to its parent, the older location",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.productFolder().createDirectory());
+              write(raw(home.productFolder(), "Seed.chprs"), 10);
+              ASSERT_EQ(symlink(".", home.presetsFolder().getFullPathName().toRawUTF8()), 0);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              ASSERT_TRUE(library.manager->savePresetAs("Bar", {}));
+              EXPECT_EQ(dryWetOf(home.productFolder().getChildFile("Bar.chprs")), 77.0f) << "a new preset";
+              ASSERT_TRUE(library.manager->savePresetAs("Seed", {}));
+              EXPECT_EQ(dryWetOf(home.productFolder().getChildFile("Seed.chprs")), 77.0f) << "saved over";
+              EXPECT_TRUE(home.presetsFolder().isSymbolicLink());
+              EXPECT_EQ(namesOf(library.manager->filterPresets()),
+                        (std::vector<juce::String> { "DEFAULT", "ALPHA", "BAR", "RAINBOW", "SEED", "SUB/DEEP", "WIDE ONE" }));
+          } },
+        { "a preset file that is a link into the older location",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.productFolder(), "Seed.chprs"), 10);
+              ASSERT_EQ(symlink("../Seed.chprs", raw(home.presetsFolder(), "Seed.chprs").c_str()), 0);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              ASSERT_TRUE(library.manager->savePresetAs("Seed", {}));
+              EXPECT_TRUE(home.presetsFolder().getChildFile("Seed.chprs").isSymbolicLink());
+              EXPECT_EQ(dryWetOf(home.productFolder().getChildFile("Seed.chprs")), 77.0f);
+          } },
+        { "deleting FOO beside an older foo of other content",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Foo.chprs"), 10);
+              write(raw(home.productFolder(), "foo.chprs"), 20);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              auto* foo = library.manager->filterPresets()[2];
+              ASSERT_EQ(foo->name, "FOO");
+              ASSERT_TRUE(library.manager->deletePreset(foo));
+              EXPECT_FALSE(home.presetsFolder().getChildFile("Foo.chprs").exists());
+              EXPECT_EQ(dryWetOf(home.productFolder().getChildFile("foo.chprs")), 20.0f) << "another preset, kept";
+              EXPECT_EQ(library.manager->filterPresets()[2]->file, home.productFolder().getChildFile("foo.chprs"));
+          } },
+        { "files of modes of their own",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Private.chprs"), 10);
+              write(raw(home.presetsFolder(), "Locked.chprs"), 10);
+              ASSERT_EQ(chmod(raw(home.presetsFolder(), "Private.chprs").c_str(), 0600), 0);
+              ASSERT_EQ(chmod(raw(home.presetsFolder(), "Locked.chprs").c_str(), 0444), 0);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              for (const auto& [name, mode] : { std::pair { "Private", 0600u }, std::pair { "Locked", 0444u },
+                                                std::pair { "New", 0644u & ~umaskNow } })
+              {
+                  SCOPED_TRACE(name);
+                  ASSERT_TRUE(library.manager->savePresetAs(name, {}));
+                  const auto file = home.presetsFolder().getChildFile(juce::String(name) + ".chprs");
+                  EXPECT_EQ(dryWetOf(file), 77.0f);
+                  EXPECT_EQ(modeOf(file), mode);
+              }
+          } },
+        { "names that are not UTF-8",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Caf\xe9.chprs"), 30);
+              write(raw(home.productFolder(), "Ch\xf6r Pad.chprs"), 40);
+          },
+          [&](const TemporaryHome&, ArchiveLibrary& library) {
+              const auto replacement = juce::String::charToString(static_cast<juce::juce_wchar>(0xfffd));
+              const auto listed = namesOf(library.manager->filterPresets());
+              EXPECT_EQ(listed, (std::vector<juce::String> { "DEFAULT", "ALPHA", "CAF" + replacement,
+                                                             "CH" + replacement + "R PAD", "RAINBOW", "SUB/DEEP",
+                                                             "WIDE ONE" }));
+              ASSERT_TRUE(library.manager->setPreset("CAF" + replacement, true));
+              EXPECT_EQ(valueOf(library.delegate.state, "DryWet"), 30.0f) << "it loads";
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TemporaryHome home;
+        c.prepare(home);
+        ArchiveLibrary library(smallArchive());
+        library.init();
+        setValue(library.delegate.state, "DryWet", 77);
+        c.check(home, library);
+    }
 }

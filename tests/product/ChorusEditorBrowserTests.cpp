@@ -1,13 +1,15 @@
 // The preset browser and the preset bar of the editor opened from the real processor, against
 // its real preset library on a fresh temporary home folder: a reopened editor's browser shows
 // the filter (search text, directory, categories) that the library still lists by, the bar
-// follows the library at once when the current preset is deleted, and the browser's buttons
-// keep clear of the window's corner resizer.
+// follows the library at once when the current preset is deleted, the browser's buttons
+// keep clear of the window's corner resizer, and a star that cannot be saved is taken back
+// with an alert that says so.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "plugin/PluginProcessor.h"
+#include "presets/AppProperties.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManager.h"
@@ -16,7 +18,10 @@
 #include "product/ContainerBuilder.h"
 #include "support/JuceTestHelpers.h"
 #include "ui/editor/BrowserTestSupport.h"
+#include "ui/editor/AlertOverlay.h"
+#include "ui/editor/BrowserItemButton.h"
 #include "ui/editor/Editor.h"
+#include "ui/editor/OverlaysManager.h"
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/PresetBrowser.h"
 
@@ -221,4 +226,53 @@ TEST_F(ChorusEditorBrowser, TheBrowsersButtonsKeepClearOfTheCornerResizer)
             EXPECT_EQ(buttons[i].getY(), buttons[0].getY());
         }
     }
+}
+
+TEST_F(ChorusEditorBrowser, AStarThatCannotBeSavedIsTakenBackAndTheAlertSaysSo)
+{
+    open();
+    header().onPresetClick();
+    ASSERT_TRUE(browser().isVisible());
+    int row = -1;
+    for (int i = 0; i < browser().presetModel.getNumRows(); ++i)
+        if (browser().presetModel.getElement(i)->name == "VIBRATO")
+            row = i;
+    ASSERT_GE(row, 0);
+    auto* vibrato = static_cast<Preset*>(browser().presetModel.getElement(row));
+    const auto star = [&]() -> BrowserItemButton* {
+        browser().presetList.scrollToEnsureRowIsOnscreen(row);
+        auto* item = browser().presetList.getComponentForRowNumber(row);
+        if (item == nullptr)
+            return nullptr;
+        for (auto* child : item->getChildren())
+            if (auto* button = dynamic_cast<BrowserItemButton*>(child))
+                return button;
+        return nullptr;
+    };
+    auto* alert = header().getOverlaysManager().getAlertOverlay();
+
+    // The settings file cannot be written: a folder stands in its place.
+    const auto settings = AppProperties().getFile();
+    ASSERT_TRUE(settings.deleteFile() && settings.createDirectory());
+    ASSERT_NE(star(), nullptr);
+    BrowserTest::click(*star());
+    tick();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->getMessage(), "Could not save the favourite.");
+    EXPECT_FALSE(vibrato->isFavorite) << "taken back: not what the user would find next time";
+    ASSERT_NE(star(), nullptr);
+    EXPECT_FALSE(star()->getToggleState());
+
+    // Once it can be written, the star is saved and nothing is said.
+    ASSERT_TRUE(settings.deleteRecursively());
+    header().onPresetClick();
+    ASSERT_TRUE(browser().isVisible());
+    BrowserTest::click(*star());
+    tick();
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_TRUE(vibrato->isFavorite);
+    EXPECT_TRUE(star()->getToggleState());
+    juce::String text;
+    EXPECT_TRUE(AppProperties().readFavoritePresets(text));
+    EXPECT_EQ(text, "FACTORY/VIBRATO\n");
 }

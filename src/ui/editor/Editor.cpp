@@ -32,6 +32,7 @@
 namespace
 {
 const char* const presetLoadFailedMessage = "Could not load the preset.";
+const char* const favouriteSaveFailedMessage = "Could not save the favourite.";
 
 /** Half away from zero, within what an int holds; a value that is not a number counts as 0. */
 int rounded(float value)
@@ -363,6 +364,10 @@ void Editor::timerCallback()
         header->getOverlaysManager().displayAlert(presetLoadFailedMessage);
     }
 
+    // A favourite that could not be saved was taken back; the alert says so.
+    if (presetManager->favouriteSaveFailed.exchange(false))
+        header->getOverlaysManager().displayAlert(favouriteSaveFailedMessage);
+
     if (const auto latest = processor->getLatestVersion(); latest != header->latestVersion)
         header->latestVersion = latest;
     if (const auto help = processor->getHelpAddress(); help != header->helpUrl)
@@ -553,8 +558,9 @@ void Editor::onSearchStringChanged(juce::String text)
 
 void Editor::onPresetFav(Preset*)
 {
-    updatePresetsList();
+    // The list shows the stars as saved (a star that could not be saved is taken back).
     presetManager->saveFavoritePresets();
+    updatePresetsList();
 }
 
 void Editor::onRandomize()
