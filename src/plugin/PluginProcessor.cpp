@@ -564,25 +564,26 @@ void PluginProcessor::randomize()
 
     // Each value the host's parameter takes is a change of its own inside one gesture, as the
     // user's edits are; a value it already holds is no change and no gesture.
-    const auto inGesture = [](juce::RangedAudioParameter& host, bool changes, auto&& assign) {
-        if (!changes)
-            return;
-        host.beginChangeGesture();
-        assign();
-        host.endChangeGesture();
-    };
-    for (const auto& [parameter, value] : kernel->randomize())
+    for (const auto& pair : kernel->randomize())
     {
-        auto* host = hostParameterForIndex(parameter->id);
-        if (auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*>(host))
-            inGesture(*floatParameter, floatParameter->get() != value,
-                      [&] { *floatParameter = value; });
-        else if (auto* intParameter = dynamic_cast<juce::AudioParameterInt*>(host))
-            inGesture(*intParameter, intParameter->get() != juce::roundToInt(value),
-                      [&] { *intParameter = juce::roundToInt(value); });
-        else if (auto* boolParameter = dynamic_cast<juce::AudioParameterBool*>(host))
-            inGesture(*boolParameter, boolParameter->get() != (value != 0.0f),
-                      [&] { *boolParameter = value != 0.0f; });
+        const float value = pair.second;
+        auto* host = hostParameterForIndex(pair.first->id);
+        auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*>(host);
+        auto* intParameter = dynamic_cast<juce::AudioParameterInt*>(host);
+        auto* boolParameter = dynamic_cast<juce::AudioParameterBool*>(host);
+        const bool changes = floatParameter != nullptr ? floatParameter->get() != value
+                             : intParameter != nullptr ? intParameter->get() != juce::roundToInt(value)
+                             : boolParameter != nullptr && boolParameter->get() != (value != 0.0f);
+        if (!changes)
+            continue;
+        host->beginChangeGesture();
+        if (floatParameter != nullptr)
+            *floatParameter = value;
+        else if (intParameter != nullptr)
+            *intParameter = juce::roundToInt(value);
+        else
+            *boolParameter = value != 0.0f;
+        host->endChangeGesture();
     }
 
     // Written into the tree now, so that the whole randomisation is this one transaction.
