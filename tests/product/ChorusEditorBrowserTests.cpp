@@ -24,6 +24,7 @@
 #include "ui/editor/OverlaysManager.h"
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/PresetBrowser.h"
+#include "ui/support/ViewTestSupport.h"
 
 namespace
 {
@@ -260,6 +261,7 @@ TEST_F(ChorusEditorBrowser, AStarThatCannotBeSavedIsTakenBackAndTheAlertSaysSo)
     EXPECT_TRUE(alert->isVisible());
     EXPECT_EQ(alert->getMessage(), "Could not save the favourite.");
     EXPECT_FALSE(vibrato->isFavorite) << "taken back: not what the user would find next time";
+    UITest::saveScreenshot(editor->createComponentSnapshot(editor->getLocalBounds()), "favourite-not-saved");
     ASSERT_NE(star(), nullptr);
     EXPECT_FALSE(star()->getToggleState());
 
