@@ -109,14 +109,9 @@ PluginProcessor::PluginProcessor(DSPKernel* kernelIn, std::string productIdIn, P
         parameterSlots[static_cast<size_t>(p->id)].host = treeState.getParameter(juce::String(p->name));
     for (const auto& slot : parameterSlots)
         slotIdTexts.push_back(slot.host != nullptr ? slot.host->paramID.getCharPointer().getAddress() : nullptr);
-    tableIndexOfHost.assign(static_cast<size_t>(juce::AudioProcessor::getParameters().size()), -1);
-    for (size_t i = 0; i < parameterSlots.size(); ++i)
-        if (auto* host = parameterSlots[i].host)
-        {
-            if (const int h = host->getParameterIndex(); h >= 0 && h < static_cast<int>(tableIndexOfHost.size()))
-                tableIndexOfHost[static_cast<size_t>(h)] = static_cast<int>(i);
-            host->addListener(&gestureWatch);
-        }
+    for (const auto& slot : parameterSlots)
+        if (slot.host != nullptr)
+            slot.host->addListener(&gestureWatch);
 
     // Room for the MIDI of ordinary blocks, so that the audio thread does not allocate.
     sliceMessages.reserve(512);
@@ -440,7 +435,7 @@ void PluginProcessor::queue(int index, float value, int guardIndex, int leaderIn
     if (!areWritesEnabled() || slot == nullptr)
         return;
     // An undo or redo replays what was recorded; nothing answers it with edits of its own.
-    if (isReplayingHistory() && juce::MessageManager::existsAndIsCurrentThread())
+    if (isReplayingHistory())
         return;
     if (const auto* guard = slotForIndex(guardIndex); guard != nullptr && guard->pending.load(std::memory_order_acquire))
         return;
@@ -452,10 +447,9 @@ void PluginProcessor::queue(int index, float value, int guardIndex, int leaderIn
 
 void PluginProcessor::GestureWatch::parameterGestureChanged(int parameterIndex, bool starting)
 {
-    if (parameterIndex < 0 || parameterIndex >= static_cast<int>(owner.tableIndexOfHost.size()))
-        return;
-    if (auto* slot = owner.slotForIndex(owner.tableIndexOfHost[static_cast<size_t>(parameterIndex)]))
-        slot->gesturesOpen.fetch_add(starting ? 1 : -1, std::memory_order_acq_rel);
+    for (auto& slot : owner.parameterSlots)
+        if (slot.host != nullptr && slot.host->getParameterIndex() == parameterIndex)
+            slot.gesturesOpen.fetch_add(starting ? 1 : -1, std::memory_order_acq_rel);
 }
 
 void PluginProcessor::timerCallback()
@@ -603,11 +597,6 @@ juce::ValueTree PluginProcessor::getCurrentTreeState()
 }
 
 // --- favourites ----------------------------------------------------------------------
-
-void PluginProcessor::saveFavoritePresets(juce::String text)
-{
-    appProperties->saveFavoritePresets(text);
-}
 
 bool PluginProcessor::changeFavoritePresets(
     const std::function<juce::String(const std::optional<juce::String>& stored)>& change)

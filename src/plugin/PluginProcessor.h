@@ -90,8 +90,6 @@ public:
         (on the message thread: at once; from another thread: by the message thread as
         soon as it gets to it). */
     void replaceTreeState(juce::ValueTree tree) override;
-    /** [message thread] Stores the favourites text in the settings file. */
-    void saveFavoritePresets(juce::String text) override;
     /** [message thread] Reads the favourites from the settings file into the library. */
     void retrieveFavoritePresets() override;
     /** [message thread] Changes the favourites in the settings file in one step that no
@@ -131,9 +129,13 @@ public:
         values and nothing else: queued writes made meanwhile on this thread are refused. */
     bool undo();
     bool redo();
-    /** [any thread] An undo or redo is being applied (on the message thread): the changes
-        reported now are the history's, not edits to mirror or answer. */
-    bool isReplayingHistory() const { return replaysRunning.load(std::memory_order_acquire) > 0; }
+    /** [any thread] An undo or redo is being applied on the calling thread (undo and redo
+        run on the message thread): the changes reported now are the history's, not edits
+        to mirror or answer. */
+    bool isReplayingHistory() const
+    {
+        return replaysRunning.load(std::memory_order_acquire) > 0 && juce::MessageManager::existsAndIsCurrentThread();
+    }
     /** Held by every use of undoManager (and of the tree writes that record into it)
         off the framework's own paths: the message thread's undo, redo and randomize
         and the state copies and replacements of any thread. The editor holds it too
@@ -283,9 +285,6 @@ private:
 
     /** Undos and redos being applied; see isReplayingHistory(). */
     std::atomic<int> replaysRunning { 0 };
-    /** By host parameter index, the table index of each host parameter (-1 for the
-        framework's own); filled at construction. */
-    std::vector<int> tableIndexOfHost;
     GestureWatch gestureWatch { *this };
 
     /** Made and started by startOnlineLookup; never null after construction. */

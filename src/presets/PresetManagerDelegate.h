@@ -20,9 +20,6 @@ public:
         every changed parameter reach it). */
     virtual void replaceTreeState(juce::ValueTree state) = 0;
 
-    /** Stores the favourites text in the per-user settings file. */
-    virtual void saveFavoritePresets(juce::String text) = 0;
-
     /** Re-reads the settings file from disk and hands its favourites text back
         through PresetManager::retrieveFavoritePresets. Call back whenever the file
         could be read, also with an empty text (which means "no favourites", as

@@ -100,12 +100,6 @@ void ChorusEditor::queueMirror(int index, float value, int leaderIndex, std::ato
     processor->setFollowingValue(index, value, leaderIndex);
 }
 
-bool ChorusEditor::isHistoryReplay() const
-{
-    // An undo or redo replays both depths and the switch as they were recorded.
-    return processor->isReplayingHistory() && juce::MessageManager::existsAndIsCurrentThread();
-}
-
 void ChorusEditor::parameterChanged(const juce::String& id, float value)
 {
     Editor::parameterChanged(id, value);
@@ -115,9 +109,11 @@ void ChorusEditor::parameterChanged(const juce::String& id, float value)
         if (filterView != nullptr)
             filterView->setType(filterTypeOf(value));
     }
+    // An undo or redo replays both depths and the switch as they were recorded: nothing is
+    // mirrored then.
     else if (idMatchesParameter(id, ModulationDepthRight))
     {
-        if (!isHistoryReplay())
+        if (!processor->isReplayingHistory())
             mirrorDepth(value, ModulationDepthLeft, ignoreNextRightDepth, expectedRightDepth, ignoreNextLeftDepth,
                         expectedLeftDepth);
         if (modulationDisplay != nullptr)
@@ -125,7 +121,7 @@ void ChorusEditor::parameterChanged(const juce::String& id, float value)
     }
     else if (idMatchesParameter(id, ModulationDepthLeft))
     {
-        if (!isHistoryReplay())
+        if (!processor->isReplayingHistory())
             mirrorDepth(value, ModulationDepthRight, ignoreNextLeftDepth, expectedLeftDepth, ignoreNextRightDepth,
                         expectedRightDepth);
         if (modulationDisplay != nullptr)
@@ -133,7 +129,7 @@ void ChorusEditor::parameterChanged(const juce::String& id, float value)
     }
     else if (idMatchesParameter(id, EqualDepths))
     {
-        if (isOn(value) && !isHistoryReplay())
+        if (isOn(value) && !processor->isReplayingHistory())
             queueMirror(ModulationDepthRight, getParameterValue(ModulationDepthLeft), EqualDepths,
                         ignoreNextRightDepth, expectedRightDepth);
         if (modulationDisplay != nullptr)

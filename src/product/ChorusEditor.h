@@ -60,8 +60,6 @@ private:
     /** Queues value for the depth at index, following the gesture of leaderIndex, and records
         whether its echo will come. */
     void queueMirror(int index, float value, int leaderIndex, std::atomic<bool>& ignore, std::atomic<float>& expected);
-    /** The change reported now is an undo or redo being replayed on this thread. */
-    bool isHistoryReplay() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ChorusEditor)
 };

@@ -95,14 +95,6 @@ std::vector<juce::String> userPresetNames(ProbeProcessor& processor)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-juce::String favouritesInFile()
-{
-    AppProperties settings;
-    juce::String text;
-    settings.readFavoritePresets(text);
-    return text;
-}
 } // namespace
 
 TEST(DamagedHostState, EachCaseReturnsInTimeAndLeavesASoundInstance)

@@ -3,6 +3,7 @@
 #include "dsp/parameters/Parameter.h"
 #include "dsp/parameters/ParameterBase.h"
 #include "dsp/parameters/ParameterList.h"
+#include "presets/AppProperties.h"
 #include "presets/FactoryPresets.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetParser.h"
@@ -77,4 +78,13 @@ inline juce::MemoryBlock stateOf(ProbeProcessor& processor)
     juce::MemoryBlock block;
     processor.getStateInformation(block);
     return block;
+}
+
+/** The favourites text the settings file holds now (empty when it holds none or cannot be read). */
+inline juce::String favouritesInFile()
+{
+    AppProperties settings;
+    juce::String text;
+    settings.readFavoritePresets(text);
+    return text;
 }

@@ -56,14 +56,6 @@ juce::StringArray favouriteLines(const juce::String& text)
     return lines;
 }
 
-juce::String favouritesInFile()
-{
-    AppProperties settings;
-    juce::String text;
-    settings.readFavoritePresets(text);
-    return text;
-}
-
 struct FileIdentity
 {
     ino_t inode = 0;

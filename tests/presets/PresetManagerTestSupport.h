@@ -98,12 +98,6 @@ public:
         ++replaceCount;
     }
 
-    void saveFavoritePresets(juce::String text) override
-    {
-        favourites->text = text;
-        ++favouriteWrites;
-    }
-
     void retrieveFavoritePresets() override
     {
         if (favourites->readable && manager != nullptr)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/JuceTestHelpers.h"
@@ -224,6 +225,24 @@ protected:
         return EditorHost::waitUntil([&] { return presetName().equalsIgnoreCase(name) && !isModified(); });
     }
 
+    /** Clicks the equal-depths switch when it is not as wanted; whether it then is. */
+    bool switchEqualDepths(bool on)
+    {
+        const auto* equal = control("EqualDepths");
+        if (equal == nullptr)
+            return false;
+        if ((host.value("EqualDepths") > 0.5f) != on)
+            click(*equal);
+        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; });
+    }
+
+    /** A parameter's gestures and stray writes, for a failure's message. */
+    static std::string describe(const EditorHost::Report& report)
+    {
+        return std::to_string(report.gesturesBegun.load()) + " begun, " + std::to_string(report.gesturesEnded.load())
+               + " ended, " + std::to_string(report.writesOutsideGesture.load()) + " writes outside";
+    }
+
     void openBrowser()
     {
         const auto* name = withId("preset-name");
@@ -355,17 +374,11 @@ TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
 
 TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
 {
-    const auto* equal = control("EqualDepths");
     const auto* left = sliderOf("ModulationDepthLeft");
-    ASSERT_TRUE(equal != nullptr && left != nullptr);
-    const auto switchTo = [&](bool on) {
-        if ((host.value("EqualDepths") > 0.5f) != on)
-            click(*equal);
-        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; });
-    };
+    ASSERT_NE(left, nullptr);
 
     // Off: the depths are independent.
-    ASSERT_TRUE(switchTo(false));
+    ASSERT_TRUE(switchEqualDepths(false));
     const auto right = host.value("ModulationDepthRight");
     auto before = host.value("ModulationDepthLeft");
     dragUp(*left, -30);
@@ -374,7 +387,7 @@ TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
     EXPECT_EQ(host.value("ModulationDepthRight"), right);
 
     // On: the right depth takes the left one, and follows it.
-    ASSERT_TRUE(switchTo(true));
+    ASSERT_TRUE(switchEqualDepths(true));
     ASSERT_TRUE(EditorHost::waitUntil(
         [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
     host.clearReports();
@@ -745,8 +758,7 @@ TEST_F(EditorWindow, AControlHeldWhenTheHostClosesTheEditorEndsItsGestureAndTheN
         input.moveTo({ 1200, 1000 });
         EditorHost::settle(100);
         EXPECT_EQ(report.gesturesBegun.load(), 1);
-        EXPECT_TRUE(report.balanced()) << report.gesturesBegun.load() << " begun, " << report.gesturesEnded.load()
-                                       << " ended, " << report.writesOutsideGesture.load() << " writes outside";
+        EXPECT_TRUE(report.balanced()) << describe(report);
 
         // The next editor's first press drags.
         ASSERT_TRUE(host.openEditor());
@@ -773,12 +785,6 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
     const auto* redo = withId("redo");
     ASSERT_TRUE(equal != nullptr && left != nullptr && right != nullptr && mix != nullptr && randomize != nullptr
                 && undo != nullptr && redo != nullptr);
-    const auto switchEqualDepths = [&](bool on) {
-        if ((host.value("EqualDepths") > 0.5f) != on)
-            click(*equal);
-        ASSERT_TRUE(EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; }));
-        EditorHost::settle(100);
-    };
 
     struct Row
     {
@@ -791,7 +797,8 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
     const Row rows[] = {
         { "switching equal depths on while the depths differ",
           [&] {
-              switchEqualDepths(false);
+              ASSERT_TRUE(switchEqualDepths(false));
+              EditorHost::settle(100);
               const auto before = host.value("ModulationDepthRight");
               dragUp(*right, 40);
               ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthRight") != before; }));
@@ -805,7 +812,7 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
               }));
           },
           { "EqualDepths", "ModulationDepthRight" } },
-        { "a drag of the left depth with equal depths on", [&] { switchEqualDepths(true); },
+        { "a drag of the left depth with equal depths on", [&] { ASSERT_TRUE(switchEqualDepths(true)); },
           [&] {
               const auto before = host.value("ModulationDepthLeft");
               dragUp(*left, -50);
@@ -843,8 +850,7 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
         {
             SCOPED_TRACE(name);
             const auto& report = host.report(name);
-            EXPECT_TRUE(report.balanced()) << report.gesturesBegun.load() << " begun, " << report.gesturesEnded.load()
-                                           << " ended, " << report.writesOutsideGesture.load() << " writes outside";
+            EXPECT_TRUE(report.balanced()) << describe(report);
             if (after.at(name) != before.at(name))
                 EXPECT_GE(report.gesturesBegun.load(), 1);
         }

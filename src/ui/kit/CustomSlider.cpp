@@ -40,7 +40,7 @@ void CustomSlider::stoppedDragging()
     // The drag's last value was written before its end.
     recordPendingValues(*undoTree);
     if (firstClickPress)
-        firstClickAction = getValue() != valueAtPress ? lastActionOfOpenStep() : nullptr;
+        firstClickAction = getValue() != valueAtPress ? actionsOfOpenStep().getLast() : nullptr;
 }
 
 void CustomSlider::endDrag()
@@ -131,24 +131,15 @@ bool CustomSlider::returnsOnDoubleClick() const
            && target <= getMaximum();
 }
 
-const juce::UndoableAction* CustomSlider::lastActionOfOpenStep() const
+juce::Array<const juce::UndoableAction*> CustomSlider::actionsOfOpenStep() const
 {
-    if (undoTree == nullptr || undoTree->undoManager == nullptr)
-        return nullptr;
-    const UndoLock lock(undoTree);
     juce::Array<const juce::UndoableAction*> actions;
-    undoTree->undoManager->getActionsInCurrentTransaction(actions);
-    return actions.isEmpty() ? nullptr : actions.getLast();
-}
-
-bool CustomSlider::openStepHolds(const juce::UndoableAction* action) const
-{
-    if (action == nullptr || undoTree == nullptr || undoTree->undoManager == nullptr)
-        return false;
-    const UndoLock lock(undoTree);
-    juce::Array<const juce::UndoableAction*> actions;
-    undoTree->undoManager->getActionsInCurrentTransaction(actions);
-    return actions.contains(action);
+    if (undoTree != nullptr && undoTree->undoManager != nullptr)
+    {
+        const UndoLock lock(undoTree);
+        undoTree->undoManager->getActionsInCurrentTransaction(actions);
+    }
+    return actions;
 }
 
 void CustomSlider::returnToDefault()
@@ -158,7 +149,7 @@ void CustomSlider::returnToDefault()
         return;
     // The first press's step is still the one open: the return joins it. Otherwise (the
     // first press changed nothing, or another edit came between) it is a step of its own.
-    if (!openStepHolds(firstClickAction))
+    if (firstClickAction == nullptr || !actionsOfOpenStep().contains(firstClickAction))
         beginUndoStep(*undoTree);
     firstClickAction = nullptr;
 

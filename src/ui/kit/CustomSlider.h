@@ -69,9 +69,8 @@ private:
     void keepFinite();
     /** Whether a double-click returns the value to its default (the framework's test). */
     bool returnsOnDoubleClick() const;
-    /** The last action of the undo step now open, or null when none is open or it is empty. */
-    const juce::UndoableAction* lastActionOfOpenStep() const;
-    bool openStepHolds(const juce::UndoableAction* action) const;
+    /** The actions of the undo step now open (none when no step is open). */
+    juce::Array<const juce::UndoableAction*> actionsOfOpenStep() const;
     void returnToDefault();
 
     /** The press under way began with the right button. */

@@ -50,8 +50,7 @@ void XYMidiContainer::parameterChanged(const juce::String& id, float value)
     if (holdButton != nullptr && id == holdParameter->name.c_str())
     {
         const bool on = std::round(value) != 0.0f;
-        const bool byHistory = processor != nullptr && processor->isReplayingHistory()
-                               && juce::MessageManager::existsAndIsCurrentThread();
+        const bool byHistory = processor != nullptr && processor->isReplayingHistory();
         pendingHold.store(on ? 1 : (byHistory ? holdReleasedByHistory : 0), std::memory_order_release);
     }
     XYControlContainer<XYMidiView>::parameterChanged(id, value);
