@@ -368,10 +368,8 @@ AppProperties::FileState AppProperties::reload()
 
     // As the framework reloads: the file's values over those held; the changes not saved
     // yet stay over them.
-    for (int i = 0; i < decoded->size(); ++i)
-        values.set(decoded->getAllKeys()[i], decoded->getAllValues()[i]);
-    for (int i = 0; i < unsaved.size(); ++i)
-        values.set(unsaved.getAllKeys()[i], unsaved.getAllValues()[i]);
+    values.addArray(*decoded);
+    values.addArray(unsaved);
 
     return FileState::read;
 }
@@ -400,11 +398,9 @@ bool AppProperties::save(const std::function<void(const std::optional<juce::Stri
                          || (read.status == SafeXml::FileStatus::read && !stored.has_value());
 
     if (stored.has_value())
-        for (int i = 0; i < stored->size(); ++i)
-            values.set(stored->getAllKeys()[i], stored->getAllValues()[i]);
+        values.addArray(*stored);
 
-    for (int i = 0; i < unsaved.size(); ++i)
-        values.set(unsaved.getAllKeys()[i], unsaved.getAllValues()[i]);
+    values.addArray(unsaved);
 
     // As a reload hands them out: a file put in place of a damaged one holds no favourites
     // yet, and this instance's are the ones to keep.

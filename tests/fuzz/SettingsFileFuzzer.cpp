@@ -1,11 +1,15 @@
 // Writes arbitrary bytes as the settings file and opens it as an instance does: reads the
 // favourites, hands them to a preset library, saves them with one more and reads them
-// back. Fails on any crash, sanitizer report or leak, on a hang (libFuzzer's timeout),
-// on favourites text that is not valid UTF-8, when a save fails or does not read back,
+// back; then a library that starred a preset merges its star over the text the file held,
+// as an instance does over what another wrote meanwhile. Fails on any crash, sanitizer
+// report or leak, on a hang (libFuzzer's timeout), on favourites text that is not valid
+// UTF-8, when a save fails or does not read back, when the merged text lacks the star,
 // and when a file that none of the settings forms can read was not kept beside the new
 // one.
 #include "presets/AppProperties.h"
 #include "presets/FactoryPresets.h"
+#include "presets/Preset.h"
+#include "presets/PresetDirectory.h"
 #include "presets/PresetManagerTestSupport.h"
 #include "presets/SafeXml.h"
 #include "presets/TextCase.h"
@@ -56,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fail("could not write the settings file");
     }
 
+    juce::String text;
     {
         // Opening stores the product name: a damaged file is moved aside then.
         AppProperties settings;
-        juce::String text;
 
         if (!settings.readFavoritePresets(text))
             fail("the settings could not be read once opened");
@@ -80,6 +84,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         juce::String again;
         if (!settings.readFavoritePresets(again) || again != saved)
             fail("the saved favourites did not read back");
+    }
+
+    {
+        // A star set here, merged over the text the file holds now.
+        auto& library = fixture.library;
+        library.delegate.favourites->text = {};
+        library.manager->retrieveFavoritePresets({});
+        Preset* starred = nullptr;
+        for (auto* preset : library.manager->presets)
+            if (starred == nullptr && preset->directory != nullptr && !preset->isUser())
+                starred = preset;
+        if (starred == nullptr)
+            fail("no factory preset to star");
+        starred->setIsFavorite(true);
+        library.delegate.favourites->text = text;
+        if (!library.manager->saveFavoritePresets())
+            fail("the merged favourites could not be saved");
+        const auto merged = library.delegate.favourites->text;
+        if (!isValid(merged))
+            fail("the merged favourites text is not valid UTF-8");
+        if (!merged.contains(starred->directory->name + "/" + starred->name + "\n"))
+            fail("the star set here is not in the merged text");
+        starred->setIsFavorite(false);
     }
 
     if (!decoded.has_value())
