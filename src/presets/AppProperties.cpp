@@ -69,7 +69,9 @@ juce::File settingsFile(const juce::PropertiesFile::Options& options)
     time. flock(2) on the folder itself: nothing is left behind, the lock belongs to one
     open descriptor (so it parts two instances of one process as well as two processes),
     and the system drops it when its process dies, so a crashed instance never leaves it
-    held. */
+    held. A file system that offers no such lock (a home folder over NFS refuses an
+    exclusive lock on a descriptor opened for reading) saves unlocked, as the settings
+    file was always saved there, rather than never. */
 class FolderLock
 {
 public:
@@ -87,7 +89,12 @@ public:
                 held = true;
                 return;
             }
-            if ((errno != EWOULDBLOCK && errno != EINTR) || juce::Time::getMillisecondCounterHiRes() >= deadline)
+            if (errno != EWOULDBLOCK && errno != EINTR)
+            {
+                lockless = true;
+                break;
+            }
+            if (juce::Time::getMillisecondCounterHiRes() >= deadline)
                 break;
             juce::Thread::sleep(1);
         }
@@ -115,10 +122,12 @@ public:
 #endif
     }
 
-    bool isHeld() const noexcept { return held; }
+    /** The save may go on: the lock is held, or the file system has none to take. */
+    bool allowsSave() const noexcept { return held || lockless; }
 
 private:
     bool held = false;
+    bool lockless = false;
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     int descriptor = -1;
 #else
@@ -382,7 +391,7 @@ bool AppProperties::save(const std::function<void(const std::optional<juce::Stri
 
     // From the read to the write no other save may run, or it would be written over.
     const FolderLock folderLock(folder, folderLockTimeoutMs);
-    if (!folderLock.isHeld())
+    if (!folderLock.allowsSave())
         return false;
 
     // The file as it is now decides, whatever an earlier read found.

@@ -18,15 +18,36 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace
+{
+/** When not 0, every flock in this program fails with this error, as on a file system
+    that offers no locks. */
+std::atomic<int> flockError { 0 };
+} // namespace
+
+// This program's flock, in place of the system's: the settings code calls it.
+extern "C" int flock(int descriptor, int operation) noexcept
+{
+    if (const int error = flockError.load(); error != 0)
+    {
+        errno = error;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_flock, descriptor, operation));
+}
 
 namespace
 {
@@ -384,5 +405,43 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
         EXPECT_EQ(favouritesInFile(), text("NEW"));
         EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 1)
             << "no temporary file left beside it";
+    }
+}
+
+// Where the file system has no locks to give (NFS refuses an exclusive lock on a folder
+// opened for reading; some mounts have none at all), a star is saved as it always was.
+TEST(SharedSettings, AFileSystemWithoutLocksStillSavesTheStar)
+{
+    const struct
+    {
+        const char* what;
+        int error;
+    } cases[] = { { "a lock refused on a descriptor opened for reading", EBADF },
+                  { "no locks on this file system", ENOLCK },
+                  { "locks not supported", EOPNOTSUPP } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        presettest::TemporaryHome home;
+        {
+            AppProperties settings;
+            ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
+        }
+        auto instance = std::make_unique<ProbeProcessor>();
+        auto* star = factoryPresets(*instance)[2];
+        const auto starred = "FACTORY/" + star->name;
+        flockError = c.error;
+        star->setIsFavorite(true);
+        const bool saved = instance->presetManager->saveFavoritePresets();
+        flockError = 0;
+
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(instance->presetManager->favouriteSaveFailed.load());
+        EXPECT_TRUE(star->isFavorite);
+        instance.reset();
+        const auto lines = favouriteLines(favouritesInFile());
+        EXPECT_TRUE(lines.contains("FACTORY/RAINBOW"));
+        EXPECT_TRUE(lines.contains(starred)) << starred;
     }
 }
