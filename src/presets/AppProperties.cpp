@@ -416,18 +416,12 @@ bool AppProperties::save(const std::function<void(const std::optional<juce::Stri
     if (change)
         change(stored.has_value() ? std::optional<juce::String>(values.getValue(favouritesKey, {})) : std::nullopt);
 
-    // A file that already holds every value is left as it is.
-    if (stored.has_value())
+    // A file that already holds every value is left as it is (the values held took in
+    // every key of the file above, so equal means nothing to add).
+    if (stored.has_value() && *stored == values)
     {
-        bool holdsAll = true;
-        for (int i = 0; i < values.size() && holdsAll; ++i)
-            holdsAll = stored->containsKey(values.getAllKeys()[i])
-                       && stored->getValue(values.getAllKeys()[i], {}) == values.getAllValues()[i];
-        if (holdsAll)
-        {
-            unsaved.clear();
-            return true;
-        }
+        unsaved.clear();
+        return true;
     }
 
     // A link is written through, so that it stays a link; a link to nothing gets a file

@@ -240,12 +240,8 @@ TEST(DamagedSettingsFile, EachCaseReturnsInTimeAndNoFavouriteIsLost)
     {
         SCOPED_TRACE(c.what);
         presettest::TemporaryHome home;
-        juce::File file;
-        {
-            AppProperties settings;
-            ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
-            file = settings.getFile();
-        }
+        const auto file = writeFavouritesFile("FACTORY/RAINBOW\n");
+        ASSERT_NE(file, juce::File());
         const auto aside = file.getSiblingFile(file.getFileName() + ".damaged");
 
         ProbeProcessor first;
@@ -306,12 +302,8 @@ TEST(DamagedSettingsFile, EachCaseReturnsInTimeAndNoFavouriteIsLost)
 TEST(DamagedSettingsFile, OneTheUserMayNotReadIsNeverWrittenOver)
 {
     presettest::TemporaryHome home;
-    juce::File file;
-    {
-        AppProperties settings;
-        ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
-        file = settings.getFile();
-    }
+    const auto file = writeFavouritesFile("FACTORY/RAINBOW\n");
+    ASSERT_NE(file, juce::File());
     juce::MemoryBlock before;
     ASSERT_TRUE(file.loadFileAsData(before));
     const auto path = file.getFullPathName().toStdString();

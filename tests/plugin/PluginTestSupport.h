@@ -88,3 +88,11 @@ inline juce::String favouritesInFile()
     settings.readFavoritePresets(text);
     return text;
 }
+
+/** Writes the settings file with text as its favourites, as an earlier session left it: the
+    file, or none when it could not be written. */
+inline juce::File writeFavouritesFile(const juce::String& text)
+{
+    AppProperties settings;
+    return settings.saveFavoritePresets(text) ? settings.getFile() : juce::File();
+}

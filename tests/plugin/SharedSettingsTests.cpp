@@ -176,11 +176,8 @@ TEST(SharedSettings, ProcessesStarringAndClosingAtOnceLoseNoFavourite)
     presettest::TemporaryHome home;
     const auto sync = home.root.getChildFile("sync");
     ASSERT_TRUE(sync.createDirectory());
-    {
-        // A file as an earlier session left it, with one favourite.
-        AppProperties settings;
-        ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
-    }
+    // A file as an earlier session left it, with one favourite.
+    ASSERT_NE(writeFavouritesFile("FACTORY/RAINBOW\n"), juce::File());
 
     constexpr int starring = 4;
     constexpr int starsEach = 8;
@@ -280,12 +277,8 @@ TEST(SharedSettings, AStarThatCannotBeSavedIsTakenBackAndReported)
     {
         SCOPED_TRACE(c.what);
         presettest::TemporaryHome home;
-        juce::File file;
-        {
-            AppProperties settings;
-            ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
-            file = settings.getFile();
-        }
+        const auto file = writeFavouritesFile("FACTORY/RAINBOW\n");
+        ASSERT_NE(file, juce::File());
         auto instance = std::make_unique<ProbeProcessor>();
         auto& library = *instance->presetManager;
         auto* star = factoryPresets(*instance)[5];
@@ -371,12 +364,8 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
     {
         SCOPED_TRACE(c.what);
         presettest::TemporaryHome home;
-        juce::File file;
-        {
-            AppProperties settings;
-            ASSERT_TRUE(settings.saveFavoritePresets(text("OLD")));
-            file = settings.getFile();
-        }
+        const auto file = writeFavouritesFile(text("OLD"));
+        ASSERT_NE(file, juce::File());
         const auto copy = home.root.getChildFile("dotfiles/chorus.settings");
         ASSERT_TRUE(copy.getParentDirectory().createDirectory());
         if (c.linked)
@@ -424,10 +413,7 @@ TEST(SharedSettings, AFileSystemWithoutLocksStillSavesTheStar)
     {
         SCOPED_TRACE(c.what);
         presettest::TemporaryHome home;
-        {
-            AppProperties settings;
-            ASSERT_TRUE(settings.saveFavoritePresets("FACTORY/RAINBOW\n"));
-        }
+        ASSERT_NE(writeFavouritesFile("FACTORY/RAINBOW\n"), juce::File());
         auto instance = std::make_unique<ProbeProcessor>();
         auto* star = factoryPresets(*instance)[2];
         const auto starred = "FACTORY/" + star->name;

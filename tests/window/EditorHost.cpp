@@ -134,11 +134,9 @@ EditorHost::EditorHost()
     plugin->enableAllBuses();
     plugin->prepareToPlay(sampleRate, blockSize);
 
-    for (auto* p : plugin->getParameters())
-    {
+    for (int i = 0; i < plugin->getParameters().size(); ++i)
         reports.push_back(std::make_unique<Report>());
-        reports.back()->lastValue = p->getValue();
-    }
+    clearReports();
     listener = std::make_unique<ReportListener>(reports);
     for (auto* p : plugin->getParameters())
         p->addListener(listener.get());

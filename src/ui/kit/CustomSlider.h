@@ -56,7 +56,6 @@ public:
         drag's step is closed); nothing without one. For an owner about to take the slider or
         its attachment away. */
     void endDrag();
-    bool isDragging() const noexcept { return dragging; }
 
     /** The tree whose undo history the drags are steps of and the host parameter the slider
         is attached to (both set by the control's attach); null for none. */
