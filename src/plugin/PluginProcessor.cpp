@@ -138,7 +138,7 @@ PluginProcessor::~PluginProcessor()
         if (slot.host != nullptr)
         {
             if (slot.followerGestureOpen)
-                slot.host->endChangeGesture();
+                changeOwnGesture(slot, false);
             slot.followerGestureOpen = false;
             slot.host->removeListener(&gestureWatch);
         }
@@ -445,11 +445,29 @@ void PluginProcessor::queue(int index, float value, int guardIndex, int leaderIn
     slot->pending.store(true, std::memory_order_release);
 }
 
+bool PluginProcessor::isHeldByUser(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(parameterSlots.size()))
+        return false;
+    return parameterSlots[static_cast<size_t>(index)].gesturesOpen.load(std::memory_order_acquire) > 0;
+}
+
 void PluginProcessor::GestureWatch::parameterGestureChanged(int parameterIndex, bool starting)
 {
     for (auto& slot : owner.parameterSlots)
-        if (slot.host != nullptr && slot.host->getParameterIndex() == parameterIndex)
+        if (slot.host != nullptr && slot.host->getParameterIndex() == parameterIndex
+            && !slot.changingOwnGesture.load(std::memory_order_acquire))
             slot.gesturesOpen.fetch_add(starting ? 1 : -1, std::memory_order_acq_rel);
+}
+
+void PluginProcessor::changeOwnGesture(ParameterSlot& slot, bool starting)
+{
+    slot.changingOwnGesture.store(true, std::memory_order_release);
+    if (starting)
+        slot.host->beginChangeGesture();
+    else
+        slot.host->endChangeGesture();
+    slot.changingOwnGesture.store(false, std::memory_order_release);
 }
 
 void PluginProcessor::timerCallback()
@@ -472,17 +490,21 @@ void PluginProcessor::flushQueuedWrites()
 
         if (pending)
         {
-            if (!slot.followerGestureOpen)
-                parameter->beginChangeGesture();
+            // A parameter the user holds has a gesture open already: the write goes inside
+            // it, and no gesture of ours is nested in the user's.
+            const bool ownGesture =
+                slot.followerGestureOpen || slot.gesturesOpen.load(std::memory_order_acquire) == 0;
+            if (ownGesture && !slot.followerGestureOpen)
+                changeOwnGesture(slot, true);
             parameter->setValueNotifyingHost(parameter->convertTo0to1(slot.value.load(std::memory_order_relaxed)));
-            slot.followerGestureOpen = leaderHeld;
-            if (!leaderHeld)
-                parameter->endChangeGesture();
+            slot.followerGestureOpen = ownGesture && leaderHeld;
+            if (ownGesture && !leaderHeld)
+                changeOwnGesture(slot, false);
         }
         else if (slot.followerGestureOpen && !leaderHeld)
         {
             slot.followerGestureOpen = false;
-            parameter->endChangeGesture();
+            changeOwnGesture(slot, false);
         }
     }
 }

@@ -114,10 +114,14 @@ public:
     void setParameterValue(int index, float value, int guardIndex);
     /** [any thread, also the audio thread] Queues a plain value for table entry index that
         follows a change of table entry leaderIndex (a parameter mirroring another): while
-        the leader's gesture is open, the follower's writes reach the host inside one gesture
-        of its own, ended at the first tick after the leader's. Otherwise as setParameterValue
-        with no guard. */
+        the user holds the leader, the follower's writes reach the host inside one gesture
+        of its own, ended at the first tick after the user lets go. Otherwise as
+        setParameterValue with no guard. */
     void setFollowingValue(int index, float value, int leaderIndex);
+    /** [any thread, also the audio thread] The user holds table entry index: a change
+        gesture of the editor's controls is open on it. The gestures the processor opens
+        for its queued writes do not count, so a follower never holds its leader. */
+    bool isHeldByUser(int index) const;
     /** [any thread] The plain value of table entry index; 0 without a host parameter. */
     float getParameterValue(int index);
     /** [any thread] Whether table entry index is named id. */
@@ -208,13 +212,18 @@ private:
         /** The table index whose gesture the queued write follows; -1 for none. Written
             before the pending flag, like the value. */
         std::atomic<int> leader { -1 };
-        /** The host parameter's change gestures open, as its listeners see them. */
+        /** The host parameter's change gestures open by the user (the editor's controls),
+            as its listeners see them; the processor's own are not counted. */
         std::atomic<int> gesturesOpen { 0 };
+        /** Set while the processor itself begins or ends a gesture of this parameter, so
+            that the count above leaves it out. Message thread only. */
+        std::atomic<bool> changingOwnGesture { false };
         /** A follower's gesture begun by the timer and not yet ended. Message thread only. */
         bool followerGestureOpen = false;
     };
 
-    /** Counts the change gestures of each host parameter, for the writes that follow one. */
+    /** Counts the user's change gestures of each host parameter, for the writes that follow
+        one. */
     class GestureWatch final : public juce::AudioProcessorParameter::Listener
     {
     public:
@@ -229,6 +238,8 @@ private:
     /** [message thread] Sends the queued writes to the host, in ascending table index, and
         ends a follower's gesture whose leader's has ended. */
     void flushQueuedWrites();
+    /** [message thread] Begins or ends a gesture of the processor's own on slot's parameter. */
+    static void changeOwnGesture(ParameterSlot& slot, bool starting);
     void queue(int index, float value, int guardIndex, int leaderIndex);
     /** [message thread] One undo or redo, replayed as recorded. */
     bool replay(bool forward);

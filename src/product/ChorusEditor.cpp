@@ -70,7 +70,7 @@ ChorusEditor::~ChorusEditor()
     stopListening();
 }
 
-void ChorusEditor::mirrorDepth(float value, int otherIndex, std::atomic<bool>& ignoreThis,
+void ChorusEditor::mirrorDepth(float value, int thisIndex, int otherIndex, std::atomic<bool>& ignoreThis,
                                std::atomic<float>& expectedThis, std::atomic<bool>& ignoreOther,
                                std::atomic<float>& expectedOther)
 {
@@ -84,8 +84,14 @@ void ChorusEditor::mirrorDepth(float value, int otherIndex, std::atomic<bool>& i
     if (ignoreThis.exchange(false) && sameDepth(value, expectedThis.load()))
         return;
 
-    queueMirror(otherIndex, value, otherIndex == ModulationDepthLeft ? ModulationDepthRight : ModulationDepthLeft,
-                ignoreOther, expectedOther);
+    // The user holds the other depth, and this change is not theirs (the host's automation):
+    // the held depth stays where the user puts it, and this one goes back to it, inside the
+    // user's drag. Only the user's own gestures lead, so neither depth's gesture can keep
+    // the other's open.
+    if (processor->isHeldByUser(otherIndex) && !processor->isHeldByUser(thisIndex))
+        queueMirror(thisIndex, getParameterValue(otherIndex), otherIndex, ignoreThis, expectedThis);
+    else
+        queueMirror(otherIndex, value, thisIndex, ignoreOther, expectedOther);
 }
 
 void ChorusEditor::queueMirror(int index, float value, int leaderIndex, std::atomic<bool>& ignore,
@@ -114,16 +120,16 @@ void ChorusEditor::parameterChanged(const juce::String& id, float value)
     else if (idMatchesParameter(id, ModulationDepthRight))
     {
         if (!processor->isReplayingHistory())
-            mirrorDepth(value, ModulationDepthLeft, ignoreNextRightDepth, expectedRightDepth, ignoreNextLeftDepth,
-                        expectedLeftDepth);
+            mirrorDepth(value, ModulationDepthRight, ModulationDepthLeft, ignoreNextRightDepth, expectedRightDepth,
+                        ignoreNextLeftDepth, expectedLeftDepth);
         if (modulationDisplay != nullptr)
             modulationDisplay->curvesComponent->setRightDepth(value / 100.0f);
     }
     else if (idMatchesParameter(id, ModulationDepthLeft))
     {
         if (!processor->isReplayingHistory())
-            mirrorDepth(value, ModulationDepthRight, ignoreNextLeftDepth, expectedLeftDepth, ignoreNextRightDepth,
-                        expectedRightDepth);
+            mirrorDepth(value, ModulationDepthLeft, ModulationDepthRight, ignoreNextLeftDepth, expectedLeftDepth,
+                        ignoreNextRightDepth, expectedRightDepth);
         if (modulationDisplay != nullptr)
             modulationDisplay->curvesComponent->setLeftDepth(value / 100.0f);
     }

@@ -23,7 +23,9 @@ class ChorusProcessor;
     report); a newer write replaces the expectation of an older one. Switching EqualDepths on
     copies the left depth into the right one the same way. The mirrored write follows the
     gesture of the parameter it answers: over a drag of one depth, the other reaches the host
-    inside one gesture. An undo or redo is replayed as recorded: nothing is mirrored then.
+    inside one gesture. Only the user leads: while the user holds one depth, a change of the
+    other that is not its echo (the host's automation) never moves the held one; the other
+    is set back to it. An undo or redo is replayed as recorded: nothing is mirrored then.
 
     Threads: parameterChanged runs on whichever thread changed the parameter; it queues
     writes, sets the views' atomics and the echo atomics. [message thread] otherwise.
@@ -54,9 +56,11 @@ public:
     FilterContainer* filterView = nullptr;
 
 private:
-    /** Mirrors a change of one depth into the other while EqualDepths is on. */
-    void mirrorDepth(float value, int otherIndex, std::atomic<bool>& ignoreThis, std::atomic<float>& expectedThis,
-                     std::atomic<bool>& ignoreOther, std::atomic<float>& expectedOther);
+    /** Mirrors a change of the depth at thisIndex into the other while EqualDepths is on;
+        while the user holds the other depth, this one is set back to it instead. */
+    void mirrorDepth(float value, int thisIndex, int otherIndex, std::atomic<bool>& ignoreThis,
+                     std::atomic<float>& expectedThis, std::atomic<bool>& ignoreOther,
+                     std::atomic<float>& expectedOther);
     /** Queues value for the depth at index, following the gesture of leaderIndex, and records
         whether its echo will come. */
     void queueMirror(int index, float value, int leaderIndex, std::atomic<bool>& ignore, std::atomic<float>& expected);

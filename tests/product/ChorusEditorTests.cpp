@@ -376,38 +376,77 @@ TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTh
     ASSERT_NE(knob, nullptr);
     auto& slider = *knob->slider;
     slider.setBounds(0, 0, 60, 60);
-    GestureCounter gestures;
-    processor().addListener(&gestures);
     const int left = host(Index::ModulationDepthLeft)->getParameterIndex();
     const int right = host(Index::ModulationDepthRight)->getParameterIndex();
-    const float before = value(Index::ModulationDepthLeft);
 
-    // Over several of the processor's ticks, the mirrored depth following each step.
-    slider.mouseDown(UITest::mouseAt(slider, 30.0f, 30.0f, UITest::leftButton()));
-    for (int step = 1; step <= 8; ++step)
+    struct Row
     {
-        slider.mouseDrag(UITest::mouseAt(slider, 30.0f, 30.0f + 4.0f * static_cast<float>(step), UITest::leftButton()));
-        settle();
-        EXPECT_EQ(gestures.begun[right], 1) << "step " << step;
-        EXPECT_EQ(gestures.ended[right], 0) << "step " << step;
+        const char* what;
+        /** The drag's step after which the host plays a value of the right depth; 0 for none. */
+        int hostWriteAfterStep;
+    };
+    const Row rows[] = { { "the drag alone", 0 },
+                         { "the host's automation of the right depth in the middle of the drag", 4 } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        GestureCounter gestures;
+        processor().addListener(&gestures);
+        const float before = value(Index::ModulationDepthLeft);
+        const auto drag = [&](int firstStep, int steps, int hostWriteAfterStep)
+        {
+            // Over several of the processor's ticks, the mirrored depth following each step.
+            slider.mouseDown(UITest::mouseAt(slider, 30.0f, 30.0f, UITest::leftButton()));
+            for (int step = 1; step <= steps; ++step)
+            {
+                const float y = 30.0f + 4.0f * static_cast<float>(firstStep > 0 ? step : -step);
+                slider.mouseDrag(UITest::mouseAt(slider, 30.0f, y, UITest::leftButton()));
+                settle();
+                if (step == hostWriteAfterStep)
+                {
+                    set(Index::ModulationDepthRight, value(Index::ModulationDepthRight) > 50.0f ? 5.0f : 95.0f);
+                    settle();
+                }
+                EXPECT_EQ(gestures.begun[right] - gestures.ended[right], 1) << "step " << step;
+                EXPECT_EQ(gestures.begun[left] - gestures.ended[left], 1) << "step " << step << ": nothing nested";
+            }
+            const float letGo = value(Index::ModulationDepthLeft);
+            slider.mouseUp(UITest::mouseAt(slider, 30.0f, 62.0f, {}));
+            settle();
+            settle();
+            return letGo;
+        };
+
+        const float letGo = drag(1, 8, row.hostWriteAfterStep);
+        EXPECT_NE(letGo, before);
+        EXPECT_EQ(value(Index::ModulationDepthLeft), letGo) << "where the user let go";
+        EXPECT_NEAR(value(Index::ModulationDepthRight), letGo, 1e-3f);
+        EXPECT_EQ(gestures.begun[left], 1);
+        EXPECT_EQ(gestures.ended[left], 1);
+        EXPECT_EQ(gestures.begun[right], 1) << "one gesture over the drag";
+        EXPECT_EQ(gestures.ended[right], 1);
+
+        if (row.hostWriteAfterStep == 0)
+        {
+            // The drag with its mirror is one undo step.
+            EXPECT_TRUE(processor().undo());
+            settle();
+            EXPECT_NEAR(value(Index::ModulationDepthLeft), before, 1e-4f);
+            EXPECT_NEAR(value(Index::ModulationDepthRight), before, 1e-4f);
+        }
+        else
+        {
+            // Nothing was left open: a second drag has gestures of its own, and they end.
+            const float again = drag(-1, 3, 0);
+            EXPECT_EQ(value(Index::ModulationDepthLeft), again);
+            EXPECT_NEAR(value(Index::ModulationDepthRight), again, 1e-3f);
+            EXPECT_EQ(gestures.begun[left], 2);
+            EXPECT_EQ(gestures.ended[left], 2);
+            EXPECT_EQ(gestures.begun[right], 2);
+            EXPECT_EQ(gestures.ended[right], 2);
+        }
+        processor().removeListener(&gestures);
     }
-    slider.mouseUp(UITest::mouseAt(slider, 30.0f, 62.0f, {}));
-    settle();
-    settle();
-
-    EXPECT_NE(value(Index::ModulationDepthLeft), before);
-    EXPECT_NEAR(value(Index::ModulationDepthRight), value(Index::ModulationDepthLeft), 1e-3f);
-    EXPECT_EQ(gestures.begun[left], 1);
-    EXPECT_EQ(gestures.ended[left], 1);
-    EXPECT_EQ(gestures.begun[right], 1) << "one gesture over the drag";
-    EXPECT_EQ(gestures.ended[right], 1);
-
-    // The drag with its mirror is one undo step.
-    EXPECT_TRUE(processor().undo());
-    settle();
-    EXPECT_NEAR(value(Index::ModulationDepthLeft), before, 1e-4f);
-    EXPECT_NEAR(value(Index::ModulationDepthRight), before, 1e-4f);
-    processor().removeListener(&gestures);
 }
 
 TEST_F(ChorusEditorTest, ARightClickOpensTheValueEditor)

@@ -812,6 +812,32 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
               }));
           },
           { "EqualDepths", "ModulationDepthRight" } },
+        { "a drag of the left depth with the host's automation of the right depth in the middle",
+          [&] { ASSERT_TRUE(switchEqualDepths(true)); },
+          [&] {
+              const auto before = host.value("ModulationDepthLeft");
+              const auto from = at(*left);
+              input.press(from, from - juce::Point<int>(0, 25));
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return host.value("ModulationDepthLeft") != before
+                         && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+              }));
+              // The host plays one value of the right depth while the user holds the left one.
+              host.parameter("ModulationDepthRight")->setValue(before > 0.5f ? 0.05f : 0.95f);
+              EditorHost::settle(200);
+              input.moveTo(from - juce::Point<int>(0, 35));
+              EditorHost::settle(200);
+              const auto letGo = host.value("ModulationDepthLeft");
+              input.release();
+              input.moveTo({ 1200, 1000 });
+              ASSERT_TRUE(EditorHost::waitUntil(
+                  [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
+              EditorHost::settle(200);
+              EXPECT_EQ(host.value("ModulationDepthLeft"), letGo) << "where the user let go";
+              EXPECT_EQ(host.value("ModulationDepthRight"), letGo);
+          },
+          { "ModulationDepthLeft", "ModulationDepthRight" } },
+        // Right after the drag above: nothing it began is still open.
         { "a drag of the left depth with equal depths on", [&] { ASSERT_TRUE(switchEqualDepths(true)); },
           [&] {
               const auto before = host.value("ModulationDepthLeft");
