@@ -1097,6 +1097,19 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
                   EXPECT_EQ(manager.currentPreset.load(), userPresetAt(manager, paths[i])) << "and it stays current";
                   EXPECT_EQ(manager.selectedPreset.load(), manager.currentPreset.load());
               }
+
+              // A typed name listed for several files, none of exactly that name: which one is
+              // meant is unknown, and none is written.
+              std::vector<std::string> before;
+              for (const auto& path : paths)
+                  before.push_back(bytesAt(path));
+              EXPECT_FALSE(manager.savePresetAs("Foo", {}));
+              for (size_t j = 0; j < std::size(paths); ++j)
+                  EXPECT_EQ(bytesAt(paths[j]), before[j]) << j;
+              EXPECT_FALSE(home.presetsFolder().getChildFile("Foo.chprs").exists());
+              setValue(library.delegate.state, "DryWet", 77);
+              EXPECT_TRUE(manager.savePresetAs("FOO", {})) << "the one of exactly that name";
+              EXPECT_EQ(dryWetAt(paths[3]), 77.0f);
           } },
         { "saving over and deleting a preset beside an older file listed alike, of other name bytes",
           [&](const TemporaryHome& home) {
