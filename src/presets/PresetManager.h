@@ -124,7 +124,8 @@ public:
     void retrieveFavoritePresets(juce::String text);
     /** [message thread] Re-reads the user presets from disk. Current and selected
         presets that were user presets are moved to the new object of the same file
-        (else of the same name), or become null. Without a user presets folder the
+        (else of a file of the same name, moved between the folders, else the one preset
+        of the same name), or become null. Without a user presets folder the
         favourites are not re-read. */
     void retrieveUserPresets();
 
