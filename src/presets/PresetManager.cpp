@@ -119,18 +119,20 @@ juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::
     return result;
 }
 
-// The file of the preset name in folder, preferring the exact spelling; an invalid
-// file when there is none.
-juce::File findFileByPresetName(const juce::File& folder, const juce::String& name,
-                                const std::string& extension)
+// Whether a and b are the same path, to the byte.
+bool samePath(const juce::File& a, const juce::File& b)
 {
-    if (!folder.isDirectory())
-        return {};
-    const auto exact = folder.getChildFile(name + "." + juce::String(extension));
-    if (exact.existsAsFile())
-        return exact;
-    const auto files = filesOfPresetName(folder, name, extension);
-    return files.isEmpty() ? juce::File() : files.getFirst();
+    return SafeXml::sameBytes(a.getFullPathName(), b.getFullPathName());
+}
+
+// Whether file lies directly in folder, compared by the bytes of their paths.
+bool liesIn(const juce::File& file, const juce::File& folder)
+{
+    if (folder == juce::File())
+        return false;
+    const std::string path = file.getFullPathName().toRawUTF8();
+    const auto slash = path.rfind('/');
+    return slash != std::string::npos && path.compare(0, slash, folder.getFullPathName().toRawUTF8()) == 0;
 }
 } // namespace
 
@@ -385,8 +387,8 @@ void PresetManager::retrieveUserPresets()
         const juce::ScopedLock sl(presetsLock);
 
         // Current and selected user presets are found again after the rebuild (by
-        // their file, else by name: a legacy copy replaced by a saved file); they must
-        // never point at a destroyed object.
+        // their file, else by the file's name or the preset's: a legacy copy replaced by
+        // a saved file); they must never point at a destroyed object.
         struct Remembered
         {
             bool wasUser = false;
@@ -417,24 +419,34 @@ void PresetManager::retrieveUserPresets()
 
         std::sort(presets.begin(), presets.end(), Preset::comparePresets);
 
+        // A file that moved between the folders keeps its name; a preset of the same name
+        // stands in only when it is the one of that name, or a save could later hit another.
         auto relocate = [this](const Remembered& remembered, std::atomic<Preset*>& target)
         {
             if (!remembered.wasUser)
                 return;
+            const auto fileName = SafeXml::fileName(remembered.file);
+            Preset* byFileName = nullptr;
             Preset* byName = nullptr;
+            int namesake = 0;
             for (auto* preset : presets)
             {
                 if (!preset->isUser())
                     continue;
-                if (preset->file == remembered.file)
+                if (samePath(preset->file, remembered.file))
                 {
                     target = preset;
                     return;
                 }
-                if (byName == nullptr && preset->name == remembered.name)
+                if (byFileName == nullptr && SafeXml::sameBytes(SafeXml::fileName(preset->file), fileName))
+                    byFileName = preset;
+                if (preset->name == remembered.name)
+                {
                     byName = preset;
+                    ++namesake;
+                }
             }
-            target = byName;
+            target = byFileName != nullptr ? byFileName : namesake == 1 ? byName : nullptr;
         };
         relocate(current, currentPreset);
         relocate(selected, selectedPreset);
@@ -607,38 +619,45 @@ juce::File PresetManager::createPresetFile(const juce::String& name)
     const auto folder = ResourcesManager::getUserDirectory("Presets");
     if (!folder.isDirectory())
         return {};
+    const auto exact = folder.getChildFile(name + "." + juce::String(extension));
+    if (exact.existsAsFile())
+        return exact;
     // On a file system that respects case, the user's "my sound" file is still the
     // preset MY SOUND: saving it again replaces that file rather than adding another.
-    const auto existing = findFileByPresetName(folder, name, extension);
-    if (existing != juce::File())
-        return existing;
-    return folder.getChildFile(name + "." + juce::String(extension));
+    // When several files are listed under the name and none is spelt so, which one is
+    // meant is unknown: none is written.
+    const auto files = filesOfPresetName(folder, name, extension);
+    if (files.size() > 1)
+        return {};
+    return files.isEmpty() ? exact : files.getFirst();
 }
 
-void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::String& fileName,
+void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::File& file,
                                                          const juce::String& keptRealPath,
                                                          const juce::File& replaced,
-                                                         const juce::MemoryBlock& sameBytes)
+                                                         const juce::MemoryBlock& sameContent)
 {
     // Only an older copy of the very same preset goes: the file of exactly that name, the
     // legacy file the list showed under the name (replaced), or one whose name differs in
     // case only and that holds the very same bytes. A "foo" beside a saved or deleted
     // "Foo" is otherwise another preset, hidden behind it in the list. Never the file just
     // written, which a legacy name may reach through a link (a linked presets folder, a
-    // preset file linked into the legacy folder).
+    // preset file linked into the legacy folder). Names and paths are compared by their
+    // bytes: an older system's "Caf\xe9" and "Caf\xc9" are two presets.
     const auto legacy = ResourcesManager::getUserDirectory("");
     if (!legacy.isDirectory())
         return;
-    const auto name = SafeXml::fileNameWithoutExtension(legacy.getChildFile(fileName));
-    for (const auto& copy : filesOfPresetName(legacy, name, extension))
+    const auto fileName = SafeXml::fileName(file);
+    for (const auto& copy : filesOfPresetName(legacy, SafeXml::fileNameWithoutExtension(file), extension))
     {
-        bool same = copy.getFileName() == fileName || copy == replaced;
-        if (!same && !sameBytes.isEmpty())
+        bool same = SafeXml::sameBytes(SafeXml::fileName(copy), fileName)
+                    || (replaced != juce::File() && samePath(copy, replaced));
+        if (!same && !sameContent.isEmpty())
         {
             const auto read = SafeXml::readFile(copy, SafeXml::maximumPresetFileBytes);
-            same = read.status == SafeXml::FileStatus::read && read.bytes == sameBytes;
+            same = read.status == SafeXml::FileStatus::read && read.bytes == sameContent;
         }
-        if (!same || (keptRealPath.isNotEmpty() && SafeWrite::realPath(copy) == keptRealPath))
+        if (!same || (keptRealPath.isNotEmpty() && SafeXml::sameBytes(SafeWrite::realPath(copy), keptRealPath)))
             continue;
         copy.deleteFile();
     }
@@ -653,22 +672,57 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
     if (file == juce::File())
         return false;
 
-    std::unique_ptr<juce::XmlElement> document(
-        parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(), categories));
-    if (document == nullptr)
-        return false;
-
     // Saving over a preset the list showed from the legacy folder moves it to the presets
-    // folder.
+    // folder; when the list showed several of that name, none of them is the one meant.
     juce::File replaced;
     {
         const auto upper = TextCase::toUpper(name);
         const auto legacy = ResourcesManager::getUserDirectory("");
+        int shown = 0;
         const juce::ScopedLock sl(presetsLock);
         for (auto* preset : presets)
-            if (preset->isUser() && preset->name == upper && preset->file.getParentDirectory() == legacy)
+            if (preset->isUser() && preset->name == upper && liesIn(preset->file, legacy))
+            {
                 replaced = preset->file;
+                ++shown;
+            }
+        if (shown != 1)
+            replaced = juce::File();
     }
+    return writePreset(file, replaced, categories);
+}
+
+bool PresetManager::savePreset(Preset* preset, std::vector<juce::String> categories)
+{
+    if (delegate == nullptr)
+        return false;
+    juce::File own;
+    {
+        const juce::ScopedLock sl(presetsLock);
+        if (preset == nullptr || !containsPresetLocked(preset) || !preset->isUser())
+            return false;
+        own = preset->file;
+    }
+
+    const auto folder = ResourcesManager::getUserDirectory("Presets");
+    if (!folder.isDirectory())
+        return false;
+    if (liesIn(own, folder))
+        return writePreset(own, {}, categories);
+    // A preset the list showed from the legacy folder moves to the presets folder under
+    // the very same file name.
+    if (liesIn(own, ResourcesManager::getUserDirectory("")))
+        return writePreset(juce::File(folder.getFullPathName() + "/" + SafeXml::fileName(own)), own, categories);
+    return false;
+}
+
+bool PresetManager::writePreset(const juce::File& file, const juce::File& replaced,
+                                const std::vector<juce::String>& categories)
+{
+    std::unique_ptr<juce::XmlElement> document(
+        parser->presetFromValueTree(delegate->getCurrentTreeState(), delegate->getParameters(), categories));
+    if (document == nullptr)
+        return false;
 
     // Only a completely written file replaces the old one or the legacy copy.
     const auto target = SafeWrite::followLinks(file);
@@ -676,20 +730,21 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
     if (target == juce::File() || !SafeWrite::replaceFile(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return false;
 
-    removeFileFromLegacyLocationIfNeeded(file.getFileName(), SafeWrite::realPath(target), replaced, {});
+    removeFileFromLegacyLocationIfNeeded(file, SafeWrite::realPath(target), replaced, {});
     retrieveUserPresets();
 
-    // The preset just written becomes current, whatever else shares its name (a
-    // factory preset, another file of the same name in the legacy folder). Saving over
-    // the current preset: the file now holds the current state.
+    // The preset just written becomes current and selected, whatever else shares its name
+    // (a factory preset, another file listed under the same name). Saving over the current
+    // preset: the file now holds the current state.
     Preset* saved = nullptr;
     {
         const juce::ScopedLock sl(presetsLock);
         for (auto* preset : presets)
-            if (preset->isUser() && preset->file == file)
+            if (preset->isUser() && samePath(preset->file, file))
                 saved = preset;
         if (saved != nullptr && saved == currentPreset.load())
         {
+            selectedPreset = saved;
             presetModified = false;
             headerNeedsUpdate = true;
             saved = nullptr;
@@ -721,15 +776,14 @@ bool PresetManager::deletePreset(Preset* preset)
     const auto legacy = ResourcesManager::getUserDirectory("");
 
     // The preset's own file, and only inside the user preset folders.
-    const auto parent = file.getParentDirectory();
-    if (!file.existsAsFile() || !(parent == folder || (legacy != juce::File() && parent == legacy)))
+    if (!file.existsAsFile() || !(liesIn(file, folder) || liesIn(file, legacy)))
         return false;
     // A legacy copy of other case goes too when it is the same preset to the byte.
     const auto bytes = SafeXml::readFile(file, SafeXml::maximumPresetFileBytes);
     if (!file.deleteFile())
         return false;
 
-    removeFileFromLegacyLocationIfNeeded(file.getFileName(), {}, {},
+    removeFileFromLegacyLocationIfNeeded(file, {}, {},
                                          bytes.status == SafeXml::FileStatus::read ? bytes.bytes : juce::MemoryBlock());
     if (wasFavourite)
         deletedFavourites.push_back(favourite);
@@ -770,7 +824,9 @@ bool PresetManager::keepUnknownFavourite(const FavoritePresetData& favourite) co
     if (userDirectory != nullptr && favourite.directoryName == userDirectory->name)
     {
         for (const auto& folder : { ResourcesManager::getUserDirectory("Presets"), ResourcesManager::getUserDirectory("") })
-            if (findFileByPresetName(folder, favourite.presetName, extension) != juce::File())
+            if (folder.isDirectory()
+                && (folder.getChildFile(favourite.presetName + "." + juce::String(extension)).existsAsFile()
+                    || !filesOfPresetName(folder, favourite.presetName, extension).isEmpty()))
                 return true;
         return false;
     }

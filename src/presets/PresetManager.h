@@ -27,7 +27,7 @@ class PresetManagerDelegate;
       filtering, saving, deleting, favourites, completePendingSort, destruction;
       it is the only thread that creates or destroys Preset objects, so code on the
       message thread (the editor) may hold and dereference Preset pointers between
-      calls that rebuild the user presets (savePresetAs, deletePreset,
+      calls that rebuild the user presets (savePresetAs, savePreset, deletePreset,
       retrieveUserPresets);
     - audio thread: sortPresets and parameterHasChanged, which only touch atomics;
     - the host's state thread: setPreset(name, false) and getCurrentPresetName,
@@ -96,12 +96,19 @@ public:
         text now selected, in list order. */
     std::vector<Preset*> filterPresets();
     /** [message thread] Writes the current state as the user preset name (the file
-        keeps the name's case; an existing user file of the same name in any case is
-        replaced; a symbolic link is written through), then applies the preset just
-        written, which becomes current. Refuses names that could leave the presets
-        folder, separate the favourites text, or that are DEFAULT. True when the file
-        was completely written. */
+        keeps the name's case; the file of exactly that name is replaced, else the one
+        user file listed under the name in any case; with several listed and none of
+        exactly that name nothing is written; a symbolic link is written through), then
+        applies the preset just written, which becomes current and selected. Refuses
+        names that could leave the presets folder, separate the favourites text, or that
+        are DEFAULT. True when the file was completely written. */
     bool savePresetAs(juce::String name, std::vector<juce::String> categories);
+    /** [message thread] Writes the current state over the user preset preset, into that
+        preset's own file whatever else is listed under its name (one listed from the
+        legacy folder moves to the presets folder under the same file name), then as
+        savePresetAs. False for a preset the library does not hold or that is no user
+        preset, or when the file was not completely written. */
+    bool savePreset(Preset* preset, std::vector<juce::String> categories);
     /** [message thread] Deletes a user preset's own file. True when it was deleted;
         the current and selected presets and the restored preset name are then empty. */
     bool deletePreset(Preset* preset);
@@ -117,7 +124,8 @@ public:
     void retrieveFavoritePresets(juce::String text);
     /** [message thread] Re-reads the user presets from disk. Current and selected
         presets that were user presets are moved to the new object of the same file
-        (else of the same name), or become null. Without a user presets folder the
+        (else of a file of the same name, moved between the folders, else the one preset
+        of the same name), or become null. Without a user presets folder the
         favourites are not re-read. */
     void retrieveUserPresets();
 
@@ -207,10 +215,13 @@ private:
     void startCategoryReader();
     void runCategoryReader();
     juce::File createPresetFile(const juce::String& name);
-    /** Deletes the legacy folder's older copies of the preset saved or deleted as the
-        file fileName, never a file whose real path is keptRealPath. */
-    void removeFileFromLegacyLocationIfNeeded(const juce::String& fileName, const juce::String& keptRealPath,
-                                              const juce::File& replaced, const juce::MemoryBlock& sameBytes);
+    /** Writes the current state into file, takes the legacy copies out of the way (replaced
+        among them) and makes the preset of file current. */
+    bool writePreset(const juce::File& file, const juce::File& replaced, const std::vector<juce::String>& categories);
+    /** Deletes the legacy folder's older copies of the preset saved or deleted as file,
+        never a file whose real path is keptRealPath. */
+    void removeFileFromLegacyLocationIfNeeded(const juce::File& file, const juce::String& keptRealPath,
+                                              const juce::File& replaced, const juce::MemoryBlock& sameContent);
     Preset* findPresetLocked(const juce::String& name, bool preferUser) const;
     bool containsPresetLocked(const Preset* preset) const;
     PresetDirectory* findDirectoryByName(const juce::String& name) const;

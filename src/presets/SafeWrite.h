@@ -14,12 +14,14 @@
 namespace SafeWrite
 {
 /** The file that file stands for: a symbolic link is followed to the end of a chain of
-    links. Empty for a loop of links. */
+    links, as the system follows it (a relative link is read from the folder the link
+    really lies in, also when that was reached through a linked folder). file itself when
+    it is no link; the path a link to nothing names; empty for a loop of links. */
 juce::File followLinks(juce::File file);
 
 /** The canonical path of file (every link on the way resolved); empty when file does
-    not exist. Two files are the same file exactly when their real paths are equal and
-    not empty. */
+    not exist. Two files are the same file exactly when their real paths hold the same
+    bytes (SafeXml::sameBytes) and are not empty. */
 juce::String realPath(const juce::File& file);
 
 /** Replaces target with size bytes from data: they are written completely to a hidden

@@ -356,26 +356,51 @@ std::unique_ptr<juce::XmlElement> parseStoredXml(const void* data, size_t size)
     return parse(text);
 }
 
-juce::String fileNameWithoutExtension(const juce::File& file)
+juce::String fileName(const juce::File& file)
 {
     // The framework's own string operations step over a stray lead byte together with
-    // the bytes after it (a dot among them): work on the bytes instead.
-    const auto& path = file.getFullPathName();
-    const char* bytes = path.toRawUTF8();
-    const auto* end = bytes + std::strlen(bytes);
-    const auto* name = bytes;
-    for (const auto* p = bytes; p != end; ++p)
-        if (*p == '/')
-            name = p + 1;
-    const auto* stop = end;
-    for (const auto* p = end; p != name;)
-        if (*--p == '.')
+    // the bytes after it (a "/" or a dot among them): work on the bytes instead.
+    const char* bytes = file.getFullPathName().toRawUTF8();
+    const char* slash = std::strrchr(bytes, '/');
+    const char* name = slash != nullptr ? slash + 1 : bytes;
+    return stringOf(name, name + std::strlen(name));
+}
+
+juce::String fileNameWithoutExtension(const juce::File& file)
+{
+    const auto whole = fileName(file);
+    const char* name = whole.toRawUTF8();
+    const char* stop = std::strrchr(name, '.');
+    if (stop == nullptr || stop == name)
+        stop = name + std::strlen(name);
+
+    const auto size = static_cast<size_t>(stop - name);
+    if (isValidUtf8(name, size))
+        return stringOf(name, stop);
+
+    // An older system's name (ISO 8859-1, as such names almost always are): each byte is
+    // one character, so two names that differ in their bytes never read alike.
+    std::string text;
+    text.reserve(size * 2);
+    for (const auto* p = name; p != stop; ++p)
+    {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80)
         {
-            if (p != name)
-                stop = p;
-            break;
+            text += static_cast<char>(byte);
         }
-    return textFromUtf8(name, static_cast<size_t>(stop - name));
+        else
+        {
+            text += static_cast<char>(0xc0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3f));
+        }
+    }
+    return stringOf(text);
+}
+
+bool sameBytes(const juce::String& a, const juce::String& b) noexcept
+{
+    return std::strcmp(a.toRawUTF8(), b.toRawUTF8()) == 0;
 }
 
 bool isRegularFile(const juce::File& file)

@@ -100,11 +100,19 @@ struct FileBytes
     juce::MemoryBlock bytes;
 };
 
+/** The name of file (what follows the last "/"), its bytes kept as they are. */
+juce::String fileName(const juce::File& file);
+
 /** The name of file without its extension (from its last dot on), taken from the bytes of
-    its name, so that a name that is not well-formed UTF-8 (an older system's
-    "Caf\xe9.chprs") keeps every character before the dot, each broken byte read as
-    U+FFFD. A name whose only dot comes first is kept whole. */
+    its name; a name whose only dot comes first is kept whole. A name that is well-formed
+    UTF-8 reads as UTF-8; any other (an older system's "Caf\xe9.chprs") reads as ISO 8859-1,
+    each byte one character, so that names of different bytes never read alike. */
 juce::String fileNameWithoutExtension(const juce::File& file);
+
+/** Whether a and b hold the same bytes. File names and paths that must match exactly are
+    compared so: the framework's own comparison decodes both, and reads two different stray
+    bytes alike ("Caf\xe9" equals "Caf\xc9" there). */
+bool sameBytes(const juce::String& a, const juce::String& b) noexcept;
 
 /** Whether file is a regular file, or a link to one. Opens nothing. */
 bool isRegularFile(const juce::File& file);

@@ -344,6 +344,10 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
         bool targetExists;   ///< the link's target exists
         mode_t mode;         ///< the mode the file (or the link's target) has; 0: no file
         mode_t expectedMode; ///< 0: the usual mode of a new file
+        /** The folder above the settings file's folder is a link into a synced folder, and
+            the file a relative link that leads out of there: the system reads it from the
+            folder the link really lies in. */
+        bool throughLinkedFolder = false;
     };
     const Case cases[] = {
         { "a private file", false, true, 0600, 0600 },
@@ -352,6 +356,7 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
         { "no file yet", false, false, 0, 0 },
         { "a link to a dotfiles copy", true, true, 0600, 0600 },
         { "a link to nothing", true, false, 0, 0 },
+        { "a relative link met through a linked folder", true, true, 0600, 0600, true },
     };
     const auto umaskNow = [] {
         const auto mask = umask(022);
@@ -366,12 +371,22 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
         presettest::TemporaryHome home;
         const auto file = writeFavouritesFile(text("OLD"));
         ASSERT_NE(file, juce::File());
-        const auto copy = home.root.getChildFile("dotfiles/chorus.settings");
+        const auto copy = home.root.getChildFile(c.throughLinkedFolder ? "synced/shared/chorus.settings"
+                                                                       : "dotfiles/chorus.settings");
         ASSERT_TRUE(copy.getParentDirectory().createDirectory());
         if (c.linked)
         {
             ASSERT_TRUE(c.targetExists ? file.moveFileTo(copy) : file.deleteFile());
-            ASSERT_EQ(symlink(copy.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+            auto linkText = copy.getFullPathName();
+            if (c.throughLinkedFolder)
+            {
+                const auto above = file.getParentDirectory().getParentDirectory();
+                const auto synced = home.root.getChildFile("synced").getChildFile(above.getFileName());
+                ASSERT_TRUE(above.moveFileTo(synced));
+                ASSERT_EQ(symlink(synced.getFullPathName().toRawUTF8(), above.getFullPathName().toRawUTF8()), 0);
+                linkText = "../../shared/chorus.settings";
+            }
+            ASSERT_EQ(symlink(linkText.toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
         }
         else if (!c.targetExists)
         {
@@ -390,6 +405,7 @@ TEST(SharedSettings, ASaveKeepsLinksAndModes)
         }
         EXPECT_EQ(file.isSymbolicLink(), c.linked && c.targetExists) << "a link stays a link";
         EXPECT_TRUE(written.existsAsFile() && !written.isSymbolicLink());
+        EXPECT_TRUE(written.hasIdenticalContentTo(file)) << "the favourites went where the link leads";
         EXPECT_EQ(modeOf(written), c.expectedMode != 0 ? c.expectedMode : (0644 & ~umaskNow));
         EXPECT_EQ(favouritesInFile(), text("NEW"));
         EXPECT_EQ(file.getParentDirectory().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 1)

@@ -933,6 +933,37 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
         const auto data = parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr);
         return data.readable ? valueOf(data.state, "DryWet") : -1.0f;
     };
+    // Read by the path's bytes: names that are not UTF-8 are not safe in the framework's
+    // strings.
+    const auto bytesAt = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto dryWetAt = [&](const std::string& path) {
+        auto document = PresetParser::makeDocument(juce::String::fromUTF8(bytesAt(path).c_str()));
+        PresetParser parser;
+        const auto data = parser.valueTreeFromPreset(makeDefaultState(), document.get(), nullptr);
+        return data.readable ? valueOf(data.state, "DryWet") : -1.0f;
+    };
+    const auto userPresetAt = [](PresetManager& manager, const std::string& path) -> Preset* {
+        for (auto* preset : manager.presets)
+            if (preset->isUser() && path == preset->file.getFullPathName().toRawUTF8())
+                return preset;
+        return nullptr;
+    };
+    // Selects the preset of the file at path, changes DryWet and saves over the selected
+    // preset as the editor does.
+    const auto saveOver = [&](ArchiveLibrary& library, const std::string& path, double dryWet) {
+        auto& manager = *library.manager;
+        auto* preset = userPresetAt(manager, path);
+        if (preset == nullptr)
+            return false;
+        manager.setPreset(preset);
+        auto* selected = manager.selectedPreset.load();
+        setValue(library.delegate.state, "DryWet", dryWet);
+        return selected == preset && manager.savePreset(selected, manager.getPresetCategories(selected));
+    };
+    const auto utf8 = [](const char* text) { return juce::String(juce::CharPointer_UTF8(text)); };
     const auto modeOf = [](const juce::File& file) {
         struct stat info {};
         return stat(file.getFullPathName().toRawUTF8(), &info) == 0 ? (info.st_mode & 07777) : 0u;
@@ -1016,13 +1047,114 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               write(raw(home.productFolder(), "Ch\xf6r Pad.chprs"), 40);
           },
           [&](const TemporaryHome&, ArchiveLibrary& library) {
-              const auto replacement = juce::String::charToString(static_cast<juce::juce_wchar>(0xfffd));
+              // Read as ISO 8859-1, as such older names are.
               const auto listed = namesOf(library.manager->filterPresets());
-              EXPECT_EQ(listed, (std::vector<juce::String> { "DEFAULT", "ALPHA", "CAF" + replacement,
-                                                             "CH" + replacement + "R PAD", "RAINBOW", "SUB/DEEP",
+              EXPECT_EQ(listed, (std::vector<juce::String> { "DEFAULT", "ALPHA", utf8("CAF\xc3\x89"),
+                                                             utf8("CH\xc3\x96R PAD"), "RAINBOW", "SUB/DEEP",
                                                              "WIDE ONE" }));
-              ASSERT_TRUE(library.manager->setPreset("CAF" + replacement, true));
+              ASSERT_TRUE(library.manager->setPreset(utf8("CAF\xc3\x89"), true));
               EXPECT_EQ(valueOf(library.delegate.state, "DryWet"), 30.0f) << "it loads";
+          } },
+        { "files listed under one name, or named in bytes that are not UTF-8: a save over the "
+          "selected one writes its own file",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Gr\xf6\xdf" "e.chprs"), 10);
+              write(raw(home.presetsFolder(), "Gr\xfc\xdf" "e.chprs"), 11);
+              write(raw(home.presetsFolder(), "foo.chprs"), 12);
+              write(raw(home.presetsFolder(), "FOO.chprs"), 13);
+              // The framework's strings read these two alike.
+              write(raw(home.presetsFolder(), "Caf\xe9.chprs"), 14);
+              write(raw(home.presetsFolder(), "Caf\xc9.chprs"), 15);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              auto& manager = *library.manager;
+              const auto listed = namesOf(manager.filterPresets());
+              EXPECT_EQ(listed, (std::vector<juce::String> { "DEFAULT", "ALPHA", utf8("CAF\xc3\x89"),
+                                                             utf8("CAF\xc3\x89"), "FOO", "FOO",
+                                                             utf8("GR\xc3\x96\xc3\x9f" "E"),
+                                                             utf8("GR\xc3\x9c\xc3\x9f" "E"), "RAINBOW", "SUB/DEEP",
+                                                             "WIDE ONE" }));
+              const std::string paths[] = { raw(home.presetsFolder(), "Gr\xf6\xdf" "e.chprs"),
+                                            raw(home.presetsFolder(), "Gr\xfc\xdf" "e.chprs"),
+                                            raw(home.presetsFolder(), "foo.chprs"),
+                                            raw(home.presetsFolder(), "FOO.chprs"),
+                                            raw(home.presetsFolder(), "Caf\xe9.chprs"),
+                                            raw(home.presetsFolder(), "Caf\xc9.chprs") };
+              for (size_t i = 0; i < std::size(paths); ++i)
+              {
+                  SCOPED_TRACE(i);
+                  std::vector<std::string> before;
+                  for (const auto& path : paths)
+                      before.push_back(bytesAt(path));
+                  ASSERT_TRUE(saveOver(library, paths[i], 60.0 + (double) i));
+                  for (size_t j = 0; j < std::size(paths); ++j)
+                      if (j == i)
+                          EXPECT_EQ(dryWetAt(paths[j]), 60.0f + (float) i);
+                      else
+                          EXPECT_EQ(bytesAt(paths[j]), before[j]) << "another preset, kept: " << j;
+                  ASSERT_NE(manager.currentPreset.load(), nullptr);
+                  EXPECT_EQ(manager.currentPreset.load(), userPresetAt(manager, paths[i])) << "and it stays current";
+                  EXPECT_EQ(manager.selectedPreset.load(), manager.currentPreset.load());
+              }
+
+              // A typed name listed for several files, none of exactly that name: which one is
+              // meant is unknown, and none is written.
+              std::vector<std::string> before;
+              for (const auto& path : paths)
+                  before.push_back(bytesAt(path));
+              EXPECT_FALSE(manager.savePresetAs("Foo", {}));
+              for (size_t j = 0; j < std::size(paths); ++j)
+                  EXPECT_EQ(bytesAt(paths[j]), before[j]) << j;
+              EXPECT_FALSE(home.presetsFolder().getChildFile("Foo.chprs").exists());
+              setValue(library.delegate.state, "DryWet", 77);
+              EXPECT_TRUE(manager.savePresetAs("FOO", {})) << "the one of exactly that name";
+              EXPECT_EQ(dryWetAt(paths[3]), 77.0f);
+          } },
+        { "saving over and deleting a preset beside an older file listed alike, of other name bytes",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Caf\xe9.chprs"), 30);
+              write(raw(home.productFolder(), "Caf\xc9.chprs"), 40);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              auto& manager = *library.manager;
+              const auto own = raw(home.presetsFolder(), "Caf\xe9.chprs");
+              const auto older = raw(home.productFolder(), "Caf\xc9.chprs");
+              const auto olderBytes = bytesAt(older);
+              ASSERT_TRUE(saveOver(library, own, 77));
+              EXPECT_EQ(dryWetAt(own), 77.0f);
+              EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
+              ASSERT_TRUE(manager.savePresetAs(utf8("Caf\xc3\xa9"), {}));
+              EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
+              ASSERT_TRUE(manager.deletePreset(userPresetAt(manager, own)));
+              EXPECT_FALSE(std::filesystem::exists(own));
+              EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
+              EXPECT_NE(userPresetAt(manager, older), nullptr) << "and listed now";
+          } },
+        { "a preset file that is a relative link met through a linked folder",
+          [&](const TemporaryHome& home) {
+              // ~/Documents/TOLVEN lives in a synced folder; the link's ".." leads out of there.
+              const auto synced = home.root.getChildFile("synced");
+              ASSERT_TRUE(synced.getChildFile("TOLVEN/TOLVEN Chorus/Presets").createDirectory());
+              ASSERT_TRUE(synced.getChildFile("elsewhere").createDirectory());
+              write(raw(synced.getChildFile("elsewhere"), "Foo.chprs"), 10);
+              ASSERT_TRUE(home.root.getChildFile("Documents").createDirectory());
+              ASSERT_EQ(symlink(synced.getChildFile("TOLVEN").getFullPathName().toRawUTF8(),
+                                home.productFolder().getParentDirectory().getFullPathName().toRawUTF8()),
+                        0);
+              ASSERT_EQ(symlink("../../../elsewhere/Foo.chprs", raw(home.presetsFolder(), "Foo.chprs").c_str()), 0);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              const auto link = home.presetsFolder().getChildFile("Foo.chprs");
+              const auto target = raw(home.root.getChildFile("synced/elsewhere"), "Foo.chprs");
+              ASSERT_TRUE(saveOver(library, raw(home.presetsFolder(), "Foo.chprs"), 77));
+              EXPECT_TRUE(link.isSymbolicLink());
+              EXPECT_EQ(dryWetAt(target), 77.0f);
+              setValue(library.delegate.state, "DryWet", 78);
+              ASSERT_TRUE(library.manager->savePresetAs("Foo", {}));
+              EXPECT_TRUE(link.isSymbolicLink());
+              EXPECT_EQ(dryWetAt(target), 78.0f);
           } },
     };
 

@@ -1,7 +1,8 @@
 // The preset browser and the preset bar of the editor opened from the real processor, against
 // its real preset library on a fresh temporary home folder: a reopened editor's browser shows
 // the filter (search text, directory, categories) that the library still lists by, the bar
-// follows the library at once when the current preset is deleted, the browser's buttons
+// follows the library at once when the current preset is deleted, SAVE writes the selected
+// preset's own file when another is listed under its name, the browser's buttons
 // keep clear of the window's corner resizer, and a star that cannot be saved is taken back
 // with an alert that says so.
 #include <gtest/gtest.h>
@@ -193,6 +194,42 @@ TEST_F(ChorusEditorBrowser, DeletingTheCurrentPresetShowsDefaultInTheBarAtOnce)
         EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and after the next tick";
         reopen();
         EXPECT_EQ(header().getPresetNameText(), "DEFAULT") << "and in the next editor";
+    }
+}
+
+TEST_F(ChorusEditorBrowser, SavingOverTheSelectedPresetWritesItsOwnFileAndKeepsItCurrent)
+{
+    // Two files listed under one name, as a file system that respects case allows.
+    const juce::File files[] = { home.presetsFolder().getChildFile("foo.chprs"),
+                                 home.presetsFolder().getChildFile("FOO.chprs") };
+    ASSERT_TRUE(home.presetsFolder().createDirectory());
+    ASSERT_TRUE(files[0].replaceWithText(presettest::presetText({ { "DryWet", 10 } })));
+    ASSERT_TRUE(files[1].replaceWithText(presettest::presetText({ { "DryWet", 20 } })));
+    library().retrieveUserPresets();
+    open();
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.getFileName());
+        Preset* preset = nullptr;
+        for (auto* candidate : library().presets)
+            if (candidate->isUser() && candidate->file == file)
+                preset = candidate;
+        ASSERT_NE(preset, nullptr);
+        header().asBrowserDelegate().onPresetSelected(preset);
+        ASSERT_EQ(library().selectedPreset.load(), preset);
+        const auto& other = file == files[0] ? files[1] : files[0];
+        const auto otherBefore = other.loadFileAsString();
+        const auto before = file.loadFileAsString();
+
+        ASSERT_TRUE(header().asBrowserDelegate().onSavePreset(preset));
+        EXPECT_NE(file.loadFileAsString(), before) << "written over";
+        EXPECT_EQ(other.loadFileAsString(), otherBefore) << "the other one kept";
+        auto* current = library().currentPreset.load();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->file, file);
+        EXPECT_EQ(library().selectedPreset.load(), current);
+        EXPECT_EQ(browser().getSelectedPreset(), current);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "plugin/PluginProcessor.h"
 #include "presets/Preset.h"
 #include "presets/PresetManager.h"
-#include "presets/TextCase.h"
 #include "ui/editor/AboutOverlay.h"
 #include "ui/editor/AlertOverlay.h"
 #include "ui/editor/CategoriesSelector.h"
@@ -519,19 +518,28 @@ void Editor::onPresetSelected(Preset* preset)
 
 bool Editor::savePreset(Preset* preset)
 {
-    return savePresetAs(preset->name, presetManager->getPresetCategories(preset));
+    // Into the preset's own file: another file may be listed under the same name.
+    if (!presetManager->savePreset(preset, presetManager->getPresetCategories(preset)))
+        return false;
+    showSavedPreset();
+    return true;
 }
 
 bool Editor::savePresetAs(juce::String name, std::vector<juce::String> categories)
 {
     if (!presetManager->savePresetAs(name, categories))
         return false;
-    header->setPresets(presetManager->filterPresets());
-    // The library has applied the preset it wrote; this finds it as the current one.
-    if (presetManager->setPreset(TextCase::toUpper(name), true))
-        if (auto* selected = presetManager->selectedPreset.load())
-            header->selectPreset(selected);
+    showSavedPreset();
     return true;
+}
+
+void Editor::showSavedPreset()
+{
+    header->setPresets(presetManager->filterPresets());
+    // The library has applied and selected the preset it wrote. Looking it up by name
+    // could find another one listed under the same name.
+    if (auto* selected = presetManager->selectedPreset.load())
+        header->selectPreset(selected);
 }
 
 bool Editor::deletePreset(Preset* preset)

@@ -124,6 +124,8 @@ private:
     void updateParameterGroup(ParameterGroup* group);
     void updateMutableGroup(MutableGroup* group);
     std::vector<juce::String> listenedNames() const;
+    /** After a save: the header's list again, with the preset just written selected. */
+    void showSavedPreset();
     /** Where the framework's corner resizer lies in the window; empty without one. */
     juce::Rectangle<int> cornerResizerArea() const;
 

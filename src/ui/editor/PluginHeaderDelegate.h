@@ -20,7 +20,8 @@ public:
     virtual void onPresetDirectorySelected(PresetDirectory* directory) = 0;
     /** Apply preset. */
     virtual void onPresetSelected(Preset* preset) = 0;
-    /** Save the current state again under preset's name and categories. True when written. */
+    /** Save the current state over the user preset preset (its own file), with its
+        categories. True when written. */
     virtual bool savePreset(Preset* preset) = 0;
     /** Write the current state as the user preset name. True when written. */
     virtual bool savePresetAs(juce::String name, std::vector<juce::String> categories) = 0;
