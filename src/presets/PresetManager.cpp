@@ -844,9 +844,40 @@ void PresetManager::applyFavouritesLocked(const std::vector<FavoritePresetData>&
     }
 }
 
+std::vector<PresetManager::FavoritePresetData>
+PresetManager::withTodaysNames(std::vector<FavoritePresetData> favourites)
+{
+    // Such a name stood for every preset it was shown for: the star stays on each of them.
+    const auto replacement = static_cast<juce::juce_wchar>(0xfffd);
+    if (userDirectory == nullptr
+        || std::none_of(favourites.begin(), favourites.end(),
+                        [](const auto& f) { return f.presetName.containsChar(replacement); }))
+        return favourites;
+
+    std::vector<FavoritePresetData> result;
+    const juce::ScopedLock sl(presetsLock);
+    for (const auto& f : favourites)
+    {
+        bool renamed = false;
+        if (f.directoryName == userDirectory->name && f.presetName.containsChar(replacement))
+            for (auto* preset : presets)
+                if (preset->isUser() && preset->name != f.presetName
+                    && TextCase::toUpper(SafeXml::fileNameWithoutExtensionRepaired(preset->file)) == f.presetName)
+                {
+                    const FavoritePresetData today { f.directoryName, preset->name };
+                    if (!containsFavourite(result, today))
+                        result.push_back(today);
+                    renamed = true;
+                }
+        if (!renamed)
+            result.push_back(f);
+    }
+    return result;
+}
+
 void PresetManager::retrieveFavoritePresets(juce::String text)
 {
-    auto favourites = parseFavourites(text);
+    auto favourites = withTodaysNames(parseFavourites(text));
     {
         const juce::ScopedLock sl(presetsLock);
         applyFavouritesLocked(favourites);
@@ -912,7 +943,7 @@ bool PresetManager::saveFavoritePresets()
     {
         stored.reset();
         if (text.has_value())
-            stored = parseFavourites(*text);
+            stored = withTodaysNames(parseFavourites(*text));
         if (!changed)
         {
             merged = stored.has_value() ? *stored : syncedFavourites;

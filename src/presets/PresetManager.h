@@ -228,6 +228,10 @@ private:
     std::vector<FavoritePresetData> favouritesFromFlagsLocked() const;
     bool keepUnknownFavourite(const FavoritePresetData& favourite) const;
     void applyFavouritesLocked(const std::vector<FavoritePresetData>& favourites);
+    /** favourites read from the settings file, each user preset's favourite that the version
+        before stored under its reading of a file name that is not UTF-8 (stray bytes as
+        U+FFFD) named as the preset is listed now. */
+    std::vector<FavoritePresetData> withTodaysNames(std::vector<FavoritePresetData> favourites);
 
     std::unique_ptr<PresetParser> parser;
     /** Set at construction, cleared by the destructor; read by the reader. */

@@ -366,15 +366,27 @@ juce::String fileName(const juce::File& file)
     return stringOf(name, name + std::strlen(name));
 }
 
-juce::String fileNameWithoutExtension(const juce::File& file)
+namespace
+{
+// The bytes of file's name before its extension (its last dot); a name whose only dot
+// comes first is kept whole.
+std::string nameBytesWithoutExtension(const juce::File& file)
 {
     const auto whole = fileName(file);
     const char* name = whole.toRawUTF8();
     const char* stop = std::strrchr(name, '.');
     if (stop == nullptr || stop == name)
         stop = name + std::strlen(name);
+    return std::string(name, stop);
+}
+} // namespace
 
-    const auto size = static_cast<size_t>(stop - name);
+juce::String fileNameWithoutExtension(const juce::File& file)
+{
+    const auto bytes = nameBytesWithoutExtension(file);
+    const char* name = bytes.data();
+    const char* stop = name + bytes.size();
+    const auto size = bytes.size();
     if (isValidUtf8(name, size))
         return stringOf(name, stop);
 
@@ -396,6 +408,12 @@ juce::String fileNameWithoutExtension(const juce::File& file)
         }
     }
     return stringOf(text);
+}
+
+juce::String fileNameWithoutExtensionRepaired(const juce::File& file)
+{
+    const auto bytes = nameBytesWithoutExtension(file);
+    return textFromUtf8(bytes.data(), bytes.size());
 }
 
 bool sameBytes(const juce::String& a, const juce::String& b) noexcept

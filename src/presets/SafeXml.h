@@ -109,6 +109,10 @@ juce::String fileName(const juce::File& file);
     each byte one character, so that names of different bytes never read alike. */
 juce::String fileNameWithoutExtension(const juce::File& file);
 
+/** The name of file without its extension as the version before read it: every byte that
+    is not part of well-formed UTF-8 as U+FFFD. Its favourites were stored under that name. */
+juce::String fileNameWithoutExtensionRepaired(const juce::File& file);
+
 /** Whether a and b hold the same bytes. File names and paths that must match exactly are
     compared so: the framework's own comparison decodes both, and reads two different stray
     bytes alike ("Caf\xe9" equals "Caf\xc9" there). */

@@ -1054,6 +1054,19 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
                                                              "WIDE ONE" }));
               ASSERT_TRUE(library.manager->setPreset(utf8("CAF\xc3\x89"), true));
               EXPECT_EQ(valueOf(library.delegate.state, "DryWet"), 30.0f) << "it loads";
+
+              // A star the version before stored under its own reading of the name (each stray
+              // byte as U+FFFD) stays on the preset, and the next save names it as listed now.
+              auto& manager = *library.manager;
+              const auto replacement = juce::String::charToString(static_cast<juce::juce_wchar>(0xfffd));
+              library.delegate.favourites->text = "USER/CAF" + replacement + "\nFACTORY/ALPHA\n";
+              library.delegate.retrieveFavoritePresets();
+              EXPECT_TRUE(findPreset(manager, utf8("CAF\xc3\x89"))->isFavorite);
+              EXPECT_FALSE(findPreset(manager, utf8("CH\xc3\x96R PAD"))->isFavorite);
+              findPreset(manager, "RAINBOW")->setIsFavorite(true);
+              ASSERT_TRUE(manager.saveFavoritePresets());
+              EXPECT_EQ(library.delegate.favourites->text,
+                        "FACTORY/ALPHA\n" + utf8("USER/CAF\xc3\x89") + "\nFACTORY/RAINBOW\n");
           } },
         { "files listed under one name, or named in bytes that are not UTF-8: a save over the "
           "selected one writes its own file",
