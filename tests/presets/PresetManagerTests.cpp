@@ -1046,7 +1046,7 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               write(raw(home.presetsFolder(), "Caf\xe9.chprs"), 30);
               write(raw(home.productFolder(), "Ch\xf6r Pad.chprs"), 40);
           },
-          [&](const TemporaryHome&, ArchiveLibrary& library) {
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
               // Read as ISO 8859-1, as such older names are.
               const auto listed = namesOf(library.manager->filterPresets());
               EXPECT_EQ(listed, (std::vector<juce::String> { "DEFAULT", "ALPHA", utf8("CAF\xc3\x89"),
@@ -1067,6 +1067,13 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               ASSERT_TRUE(manager.saveFavoritePresets());
               EXPECT_EQ(library.delegate.favourites->text,
                         "FACTORY/ALPHA\n" + utf8("USER/CAF\xc3\x89") + "\nFACTORY/RAINBOW\n");
+
+              // Saved over, the older folder's preset moves to the presets folder under its very
+              // own name bytes.
+              const auto older = raw(home.productFolder(), "Ch\xf6r Pad.chprs");
+              ASSERT_TRUE(saveOver(library, older, 55));
+              EXPECT_FALSE(std::filesystem::exists(older));
+              EXPECT_EQ(dryWetAt(raw(home.presetsFolder(), "Ch\xf6r Pad.chprs")), 55.0f);
           } },
         { "files listed under one name, or named in bytes that are not UTF-8: a save over the "
           "selected one writes its own file",
