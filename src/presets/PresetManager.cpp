@@ -480,16 +480,35 @@ bool PresetManager::setPreset(juce::String name, bool apply)
 bool PresetManager::restorePreset(const juce::String& name, const juce::String& directoryName)
 {
     const juce::ScopedLock sl(presetsLock);
-    Preset* preset = nullptr;
     const auto upper = TextCase::toUpper(name);
+    // The presets of the state's directory that its name stands for: those listed under it,
+    // else the user presets the version before showed under it (a file name that is not
+    // UTF-8, each stray byte read as U+FFFD).
+    std::vector<Preset*> named;
     if (directoryName.isNotEmpty())
+    {
+        const auto inDirectory = [&](const Preset* p)
+        { return p->directory != nullptr && p->directory->name == directoryName; };
         for (auto* candidate : presets)
-            if (candidate->name == upper && candidate->directory != nullptr
-                && candidate->directory->name == directoryName)
-            {
-                preset = candidate;
-                break;
-            }
+            if (candidate->name == upper && inDirectory(candidate))
+                named.push_back(candidate);
+        if (named.empty() && upper.containsChar(static_cast<juce::juce_wchar>(0xfffd)))
+            for (auto* candidate : presets)
+                if (candidate->isUser() && inDirectory(candidate)
+                    && TextCase::toUpper(SafeXml::fileNameWithoutExtensionRepaired(candidate->file)) == upper)
+                    named.push_back(candidate);
+    }
+    // Several files listed under the one name (their names differ only in case): which one
+    // the state meant is unknown, and none is made current, so that a save cannot write over
+    // the other.
+    if (named.size() > 1)
+    {
+        currentPreset = nullptr;
+        selectedPreset = nullptr;
+        headerNeedsUpdate = true;
+        return false;
+    }
+    Preset* preset = named.empty() ? nullptr : named.front();
     // A state that names no directory (an older version's), or one whose preset is gone:
     // the factory preset of that name before a user preset.
     if (preset == nullptr)

@@ -81,7 +81,10 @@ public:
     /** [any thread] A host state's preset becomes current and selected without being
         applied: the preset named name in the directory named directoryName, or, when
         there is none (or no directory is given), the preset of that name with a factory
-        preset before a user preset. False when no preset has that name. */
+        preset before a user preset. A user preset named in bytes that are not UTF-8 is
+        also found by the name the version before showed for it. False when no preset has
+        that name, or when several of the directory's presets are listed under it: then
+        none is current or selected. */
     bool restorePreset(const juce::String& name, const juce::String& directoryName);
     /** [message thread] Applies preset and makes it current and selected. False for a
         null preset, one not in the library, the preset that is already current (which

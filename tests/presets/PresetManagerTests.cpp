@@ -1067,6 +1067,9 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               ASSERT_TRUE(manager.saveFavoritePresets());
               EXPECT_EQ(library.delegate.favourites->text,
                         "FACTORY/ALPHA\n" + utf8("USER/CAF\xc3\x89") + "\nFACTORY/RAINBOW\n");
+              // So does a host state's preset name.
+              EXPECT_TRUE(manager.restorePreset("CAF" + replacement, "USER"));
+              EXPECT_EQ(manager.getCurrentPresetName(), utf8("CAF\xc3\x89"));
 
               // Saved over, the older folder's preset moves to the presets folder under its very
               // own name bytes.
@@ -1130,6 +1133,18 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               setValue(library.delegate.state, "DryWet", 77);
               EXPECT_TRUE(manager.savePresetAs("FOO", {})) << "the one of exactly that name";
               EXPECT_EQ(dryWetAt(paths[3]), 77.0f);
+
+              // Nor does a host state's name of several of them make one current, which a
+              // save would then write over.
+              const auto replacement = juce::String::charToString(static_cast<juce::juce_wchar>(0xfffd));
+              for (const auto& name : { juce::String("FOO"), "GR" + replacement + replacement + "E" })
+              {
+                  SCOPED_TRACE(name);
+                  ASSERT_TRUE(manager.restorePreset("ALPHA", "FACTORY"));
+                  EXPECT_FALSE(manager.restorePreset(name, "USER"));
+                  EXPECT_EQ(manager.currentPreset.load(), nullptr);
+                  EXPECT_EQ(manager.selectedPreset.load(), nullptr);
+              }
           } },
         { "saving over and deleting a preset beside an older file listed alike, of other name bytes",
           [&](const TemporaryHome& home) {
