@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -447,9 +448,8 @@ void PluginProcessor::queue(int index, float value, int guardIndex, int leaderIn
 
 bool PluginProcessor::isHeldByUser(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(parameterSlots.size()))
-        return false;
-    return parameterSlots[static_cast<size_t>(index)].gesturesOpen.load(std::memory_order_acquire) > 0;
+    const auto* slot = slotForIndex(index);
+    return slot != nullptr && slot->heldByUser();
 }
 
 void PluginProcessor::GestureWatch::parameterGestureChanged(int parameterIndex, bool starting)
@@ -486,14 +486,13 @@ void PluginProcessor::flushQueuedWrites()
         if (parameter == nullptr)
             continue;
         const auto* leader = slotForIndex(slot.leader.load(std::memory_order_relaxed));
-        const bool leaderHeld = leader != nullptr && leader->gesturesOpen.load(std::memory_order_acquire) > 0;
+        const bool leaderHeld = leader != nullptr && leader->heldByUser();
 
         if (pending)
         {
             // A parameter the user holds has a gesture open already: the write goes inside
             // it, and no gesture of ours is nested in the user's.
-            const bool ownGesture =
-                slot.followerGestureOpen || slot.gesturesOpen.load(std::memory_order_acquire) == 0;
+            const bool ownGesture = slot.followerGestureOpen || !slot.heldByUser();
             if (ownGesture && !slot.followerGestureOpen)
                 changeOwnGesture(slot, true);
             parameter->setValueNotifyingHost(parameter->convertTo0to1(slot.value.load(std::memory_order_relaxed)));
@@ -510,6 +509,11 @@ void PluginProcessor::flushQueuedWrites()
 }
 
 PluginProcessor::ParameterSlot* PluginProcessor::slotForIndex(int index)
+{
+    return const_cast<ParameterSlot*>(std::as_const(*this).slotForIndex(index));
+}
+
+const PluginProcessor::ParameterSlot* PluginProcessor::slotForIndex(int index) const
 {
     if (index < 0 || index >= static_cast<int>(parameterSlots.size()))
         return nullptr;

@@ -220,6 +220,9 @@ private:
         std::atomic<bool> changingOwnGesture { false };
         /** A follower's gesture begun by the timer and not yet ended. Message thread only. */
         bool followerGestureOpen = false;
+
+        /** [any thread] A gesture of the user's is open on the parameter. */
+        bool heldByUser() const { return gesturesOpen.load(std::memory_order_acquire) > 0; }
     };
 
     /** Counts the user's change gestures of each host parameter, for the writes that follow
@@ -267,6 +270,7 @@ private:
     void reportTreeValuesToHost();
     /** The slot of table entry index, or null outside the table. */
     ParameterSlot* slotForIndex(int index);
+    const ParameterSlot* slotForIndex(int index) const;
     juce::RangedAudioParameter* hostParameterForIndex(int index);
     void copyTransport();
     void runSlice(juce::AudioBuffer<float>& buffer, unsigned long start, unsigned long end);

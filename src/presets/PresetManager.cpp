@@ -119,6 +119,17 @@ juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::
     return result;
 }
 
+// The character the version before read each stray byte of a file name as.
+constexpr juce::juce_wchar strayByteBefore = 0xfffd;
+
+// Whether the version before listed the user preset under upperName: its file name is
+// not UTF-8, and the version before read each stray byte as strayByteBefore.
+bool listedBeforeAs(const Preset* preset, const juce::String& upperName)
+{
+    return preset->isUser() && upperName.containsChar(strayByteBefore) && preset->name != upperName
+           && TextCase::toUpper(SafeXml::fileNameWithoutExtensionRepaired(preset->file)) == upperName;
+}
+
 // Whether a and b are the same path, to the byte.
 bool samePath(const juce::File& a, const juce::File& b)
 {
@@ -492,10 +503,9 @@ bool PresetManager::restorePreset(const juce::String& name, const juce::String& 
         for (auto* candidate : presets)
             if (candidate->name == upper && inDirectory(candidate))
                 named.push_back(candidate);
-        if (named.empty() && upper.containsChar(static_cast<juce::juce_wchar>(0xfffd)))
+        if (named.empty())
             for (auto* candidate : presets)
-                if (candidate->isUser() && inDirectory(candidate)
-                    && TextCase::toUpper(SafeXml::fileNameWithoutExtensionRepaired(candidate->file)) == upper)
+                if (inDirectory(candidate) && listedBeforeAs(candidate, upper))
                     named.push_back(candidate);
     }
     // Several files listed under the one name (their names differ only in case): which one
@@ -843,9 +853,7 @@ bool PresetManager::keepUnknownFavourite(const FavoritePresetData& favourite) co
     if (userDirectory != nullptr && favourite.directoryName == userDirectory->name)
     {
         for (const auto& folder : { ResourcesManager::getUserDirectory("Presets"), ResourcesManager::getUserDirectory("") })
-            if (folder.isDirectory()
-                && (folder.getChildFile(favourite.presetName + "." + juce::String(extension)).existsAsFile()
-                    || !filesOfPresetName(folder, favourite.presetName, extension).isEmpty()))
+            if (!filesOfPresetName(folder, favourite.presetName, extension).isEmpty())
                 return true;
         return false;
     }
@@ -867,10 +875,9 @@ std::vector<PresetManager::FavoritePresetData>
 PresetManager::withTodaysNames(std::vector<FavoritePresetData> favourites)
 {
     // Such a name stood for every preset it was shown for: the star stays on each of them.
-    const auto replacement = static_cast<juce::juce_wchar>(0xfffd);
     if (userDirectory == nullptr
         || std::none_of(favourites.begin(), favourites.end(),
-                        [](const auto& f) { return f.presetName.containsChar(replacement); }))
+                        [](const auto& f) { return f.presetName.containsChar(strayByteBefore); }))
         return favourites;
 
     std::vector<FavoritePresetData> result;
@@ -878,10 +885,9 @@ PresetManager::withTodaysNames(std::vector<FavoritePresetData> favourites)
     for (const auto& f : favourites)
     {
         bool renamed = false;
-        if (f.directoryName == userDirectory->name && f.presetName.containsChar(replacement))
+        if (f.directoryName == userDirectory->name)
             for (auto* preset : presets)
-                if (preset->isUser() && preset->name != f.presetName
-                    && TextCase::toUpper(SafeXml::fileNameWithoutExtensionRepaired(preset->file)) == f.presetName)
+                if (listedBeforeAs(preset, f.presetName))
                 {
                     const FavoritePresetData today { f.directoryName, preset->name };
                     if (!containsFavourite(result, today))

@@ -384,19 +384,16 @@ std::string nameBytesWithoutExtension(const juce::File& file)
 juce::String fileNameWithoutExtension(const juce::File& file)
 {
     const auto bytes = nameBytesWithoutExtension(file);
-    const char* name = bytes.data();
-    const char* stop = name + bytes.size();
-    const auto size = bytes.size();
-    if (isValidUtf8(name, size))
-        return stringOf(name, stop);
+    if (isValidUtf8(bytes.data(), bytes.size()))
+        return stringOf(bytes);
 
     // An older system's name (ISO 8859-1, as such names almost always are): each byte is
     // one character, so two names that differ in their bytes never read alike.
     std::string text;
-    text.reserve(size * 2);
-    for (const auto* p = name; p != stop; ++p)
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes)
     {
-        const auto byte = static_cast<unsigned char>(*p);
+        const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80)
         {
             text += static_cast<char>(byte);
