@@ -644,14 +644,25 @@ void PluginProcessor::retrieveFavoritePresets()
 void PluginProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto name = presetManager->getCurrentPresetName();
+    auto directory = presetManager->getCurrentPresetDirectoryName();
+    // With no preset current, the name a host state gave (one that stands for several
+    // presets, or for none) is kept as it came, with its directory; else "Default".
     if (name.isEmpty())
+    {
+        name = presetManager->getRestoredPresetName();
+        directory = presetManager->getRestoredPresetDirectory();
+    }
+    if (name.isEmpty())
+    {
         name = "Default";
+        directory = {};
+    }
 
     auto tree = getCurrentTreeState();
     presetManager->getExtraStateInformation(&tree);
     tree.setProperty(presetNameProperty, name, nullptr);
     // The tree may still carry the directory of a state restored earlier.
-    if (const auto directory = presetManager->getCurrentPresetDirectoryName(); directory.isNotEmpty())
+    if (directory.isNotEmpty())
         tree.setProperty(presetDirectoryProperty, directory, nullptr);
     else
         tree.removeProperty(presetDirectoryProperty, nullptr);
@@ -697,7 +708,8 @@ void PluginProcessor::setStateInformation(const void* data, int sizeInBytes)
 
     presetManager->setExtraStateInformation(xml.get());
     const auto restoredName = xml->getStringAttribute(presetNameProperty.toString());
-    presetManager->setRestoredPresetName(restoredName);
+    const auto restoredDirectory = xml->getStringAttribute(presetDirectoryProperty.toString());
+    presetManager->setRestoredPresetName(restoredName, restoredDirectory);
     presetManager->presetModified = xml->getBoolAttribute(presetModifiedProperty.toString(), false);
-    presetManager->restorePreset(restoredName, xml->getStringAttribute(presetDirectoryProperty.toString()));
+    presetManager->restorePreset(restoredName, restoredDirectory);
 }

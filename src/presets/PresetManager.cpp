@@ -103,20 +103,46 @@ juce::String favouritesText(const std::vector<PresetManager::FavoritePresetData>
     return text;
 }
 
+// The preset files of folder, as the library lists them: regular files (links to them
+// too) named with the extension, read by their names' bytes, those the framework's
+// strings cannot hold exactly left out.
+std::vector<juce::File> presetFilesIn(const juce::File& folder, const std::string& extension)
+{
+    if (folder == juce::File() || extension.empty())
+        return {};
+    return SafeXml::listFolder(folder, SafeXml::EntryKind::files, "." + extension);
+}
+
 // The preset files of folder whose names without extension equal name in upper
 // case: the files of the preset name (on a file system that respects case there
 // can be several). None when folder is not a folder.
-juce::Array<juce::File> filesOfPresetName(const juce::File& folder, const juce::String& name,
+std::vector<juce::File> filesOfPresetName(const juce::File& folder, const juce::String& name,
                                           const std::string& extension)
 {
-    juce::Array<juce::File> result;
-    if (!folder.isDirectory())
-        return result;
+    std::vector<juce::File> result;
     const auto upper = TextCase::toUpper(name);
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*." + juce::String(extension)))
+    for (const auto& file : presetFilesIn(folder, extension))
         if (TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)) == upper)
-            result.add(file);
+            result.push_back(file);
     return result;
+}
+
+// The user presets' files, in the order they are listed: those of the presets folder, then
+// those of the legacy folder that no file of the presets folder of the very same name bytes
+// hides (a "foo" beside a "FOO", or a Latin-1 "Caf\xe9" beside a UTF-8 "Café", is another
+// preset).
+std::vector<juce::File> userPresetFiles(const juce::File& folder, const juce::File& legacy,
+                                        const std::string& extension)
+{
+    auto files = presetFilesIn(folder, extension);
+    std::vector<juce::String> names;
+    for (const auto& file : files)
+        names.push_back(SafeXml::fileName(file));
+    for (const auto& file : presetFilesIn(legacy, extension))
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const auto& name) { return SafeXml::sameBytes(name, SafeXml::fileName(file)); }))
+            files.push_back(file);
+    return files;
 }
 
 // The character the version before read each stray byte of a file name as.
@@ -324,25 +350,28 @@ void PresetManager::loadFactoryPresetsFromFolder()
     if (!root.isDirectory())
         return;
 
-    const juce::String pattern = "*." + juce::String(extension);
-    for (const auto& folder : root.findChildFiles(juce::File::findDirectories, false))
+    // Folders and files read by their names' bytes, as the user folders are.
+    for (const auto& folder : SafeXml::listFolder(root, SafeXml::EntryKind::folders))
     {
         auto* directory = new PresetDirectory(folder);
         directories.push_back(directory);
 
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false))
+        const auto suffix = "." + extension;
+        for (const auto& file : SafeXml::listFolder(folder, SafeXml::EntryKind::files))
         {
-            if (file.getFileName().matchesWildcard(pattern, true))
+            const std::string name = SafeXml::fileName(file).toRawUTF8();
+            if (!extension.empty() && name.size() >= suffix.size()
+                && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             {
                 presets.push_back(new Preset(file, TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)), directory,
                                              { directory->name }, {}));
             }
-            else if (file.getFileName() == "packInfo.plist")
+            else if (name == "packInfo.plist")
             {
                 auto document = PresetParser::makeDocument(file);
                 directory->packInfo = parser->packInfoFromPlist(document.get());
             }
-            else if (file.getFileName() == "packImage.png")
+            else if (name == "packImage.png")
             {
                 auto image = juce::ImageFileFormat::loadFrom(file);
                 if (image.isValid())
@@ -357,40 +386,17 @@ void PresetManager::retrieveUserPresets()
     // Files are read before the lock is taken, so the reader and the host's thread
     // wait only for the swap.
     std::vector<UserPresetFile> found;
-    const juce::String pattern = "*." + juce::String(extension);
     const auto folder = ResourcesManager::getUserDirectory("Presets");
     const bool haveFolder = folder.isDirectory();
     if (haveFolder)
     {
-        juce::StringArray names;
-        auto readFile = [&](const juce::File& file, const juce::String& name)
-        {
-            auto document = PresetParser::makeDocument(file);
-            found.push_back({ file, name, parser->categoriesFromPreset(document.get()) });
-        };
-
         // Regular files only (a link to one counts): a FIFO or a device of a preset's
         // name is no preset, and opening it could block for ever.
-        for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, pattern))
+        for (const auto& file : userPresetFiles(folder, ResourcesManager::getUserDirectory(""), extension))
         {
-            if (!SafeXml::isRegularFile(file))
-                continue;
-            const auto name = TextCase::toUpper(SafeXml::fileNameWithoutExtension(file));
-            names.add(name);
-            readFile(file, name);
-        }
-
-        const auto legacy = ResourcesManager::getUserDirectory("");
-        if (legacy.isDirectory())
-        {
-            for (const auto& file : legacy.findChildFiles(juce::File::findFiles, false, pattern))
-            {
-                if (!SafeXml::isRegularFile(file))
-                    continue;
-                const auto name = TextCase::toUpper(SafeXml::fileNameWithoutExtension(file));
-                if (!names.contains(name))
-                    readFile(file, name);
-            }
+            auto document = PresetParser::makeDocument(file);
+            found.push_back({ file, TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)),
+                              parser->categoriesFromPreset(document.get()) });
         }
     }
 
@@ -508,9 +514,23 @@ bool PresetManager::restorePreset(const juce::String& name, const juce::String& 
                 if (inDirectory(candidate) && listedBeforeAs(candidate, upper))
                     named.push_back(candidate);
     }
+    // A state that names no directory (an older version's), or one whose preset is gone:
+    // the factory preset of that name before a user preset, and of the user presets only
+    // the one listed under it.
+    if (named.empty())
+    {
+        if (auto* found = findPresetLocked(name, false); found != nullptr && !found->isUser())
+            named.push_back(found);
+        else
+            for (auto* candidate : presets)
+                if (candidate->isUser() && candidate->name == upper)
+                    named.push_back(candidate);
+    }
+    if (named.empty())
+        return false;
     // Several files listed under the one name (their names differ only in case): which one
     // the state meant is unknown, and none is made current, so that a save cannot write over
-    // the other.
+    // the other. The state's name and directory stay, to be shown and stored again.
     if (named.size() > 1)
     {
         currentPreset = nullptr;
@@ -518,13 +538,7 @@ bool PresetManager::restorePreset(const juce::String& name, const juce::String& 
         headerNeedsUpdate = true;
         return false;
     }
-    Preset* preset = named.empty() ? nullptr : named.front();
-    // A state that names no directory (an older version's), or one whose preset is gone:
-    // the factory preset of that name before a user preset.
-    if (preset == nullptr)
-        preset = findPresetLocked(name, false);
-    if (preset == nullptr)
-        return false;
+    auto* preset = named.front();
     currentPreset = preset;
     selectedPreset = preset;
     headerNeedsUpdate = true;
@@ -605,6 +619,8 @@ bool PresetManager::setPreset(Preset* preset)
         const juce::ScopedLock sl(presetsLock);
         currentPreset = preset;
     }
+    // The state now comes from this preset: a host state's name no longer stands for it.
+    setRestoredPresetName({});
     return true;
 }
 
@@ -653,16 +669,20 @@ juce::File PresetManager::createPresetFile(const juce::String& name)
         return exact;
     // On a file system that respects case, the user's "my sound" file is still the
     // preset MY SOUND: saving it again replaces that file rather than adding another.
-    // When several files are listed under the name and none is spelt so, which one is
-    // meant is unknown: none is written.
-    const auto files = filesOfPresetName(folder, name, extension);
-    if (files.size() > 1)
+    // When several files are listed under the name, in either folder, and none is spelt
+    // so, which one is meant is unknown: none is written.
+    const auto upper = TextCase::toUpper(name);
+    std::vector<juce::File> listed;
+    for (const auto& file : userPresetFiles(folder, ResourcesManager::getUserDirectory(""), extension))
+        if (TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)) == upper)
+            listed.push_back(file);
+    if (listed.size() > 1)
         return {};
-    return files.isEmpty() ? exact : files.getFirst();
+    return listed.size() == 1 && liesIn(listed.front(), folder) ? listed.front() : exact;
 }
 
 void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::File& file,
-                                                         const juce::String& keptRealPath,
+                                                         const std::string& keptRealPath,
                                                          const juce::File& replaced,
                                                          const juce::MemoryBlock& sameContent)
 {
@@ -686,7 +706,7 @@ void PresetManager::removeFileFromLegacyLocationIfNeeded(const juce::File& file,
             const auto read = SafeXml::readFile(copy, SafeXml::maximumPresetFileBytes);
             same = read.status == SafeXml::FileStatus::read && read.bytes == sameContent;
         }
-        if (!same || (keptRealPath.isNotEmpty() && SafeXml::sameBytes(SafeWrite::realPath(copy), keptRealPath)))
+        if (!same || (!keptRealPath.empty() && SafeWrite::realPath(copy) == keptRealPath))
             continue;
         copy.deleteFile();
     }
@@ -703,7 +723,10 @@ bool PresetManager::savePresetAs(juce::String name, std::vector<juce::String> ca
 
     // Saving over a preset the list showed from the legacy folder moves it to the presets
     // folder; when the list showed several of that name, none of them is the one meant.
+    // A file of the presets folder written over is the preset saved: a legacy one listed
+    // beside it under the same name is another.
     juce::File replaced;
+    if (!file.existsAsFile())
     {
         const auto upper = TextCase::toUpper(name);
         const auto legacy = ResourcesManager::getUserDirectory("");
@@ -814,13 +837,17 @@ bool PresetManager::deletePreset(Preset* preset)
 
     removeFileFromLegacyLocationIfNeeded(file, {}, {},
                                          bytes.status == SafeXml::FileStatus::read ? bytes.bytes : juce::MemoryBlock());
-    if (wasFavourite)
-        deletedFavourites.push_back(favourite);
     retrieveUserPresets();
     {
         const juce::ScopedLock sl(presetsLock);
         currentPreset = nullptr;
         selectedPreset = nullptr;
+        // The star names a directory and a name: it stays while another preset is listed
+        // under them (a "Caf\xe9" beside a "Café").
+        if (wasFavourite && std::none_of(presets.begin(), presets.end(), [&](const Preset* p) {
+                return p->directory != nullptr && sameFavourite({ p->directory->name, p->name }, favourite);
+            }))
+            deletedFavourites.push_back(favourite);
     }
     // No preset names the state any more, not even the one a host state restored.
     setRestoredPresetName({});
@@ -853,7 +880,7 @@ bool PresetManager::keepUnknownFavourite(const FavoritePresetData& favourite) co
     if (userDirectory != nullptr && favourite.directoryName == userDirectory->name)
     {
         for (const auto& folder : { ResourcesManager::getUserDirectory("Presets"), ResourcesManager::getUserDirectory("") })
-            if (!filesOfPresetName(folder, favourite.presetName, extension).isEmpty())
+            if (!filesOfPresetName(folder, favourite.presetName, extension).empty())
                 return true;
         return false;
     }
@@ -1043,10 +1070,17 @@ juce::String PresetManager::getRestoredPresetName() const
     return restoredPresetName;
 }
 
-void PresetManager::setRestoredPresetName(const juce::String& name)
+juce::String PresetManager::getRestoredPresetDirectory() const
+{
+    const juce::SpinLock::ScopedLockType lock(restoredNameLock);
+    return restoredPresetDirectory;
+}
+
+void PresetManager::setRestoredPresetName(const juce::String& name, const juce::String& directory)
 {
     const juce::SpinLock::ScopedLockType lock(restoredNameLock);
     restoredPresetName = name;
+    restoredPresetDirectory = directory;
 }
 
 void PresetManager::getExtraStateInformation(juce::ValueTree* state)

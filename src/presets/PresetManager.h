@@ -178,11 +178,13 @@ public:
         completePendingSort on the message thread, read by sortPresets on the audio
         thread: atomic. */
     std::atomic<bool> sortPending { true };
-    /** [any thread] The preset name read from the last host state (empty when it named
-        none, and once a preset was deleted since). Written by setStateInformation on the
-        host's thread, read by the editor on the message thread. */
+    /** [any thread] The preset name read from the last host state, and its directory (empty
+        when it named none, and once a preset was applied or deleted since). Written by
+        setStateInformation on the host's thread, read by the editor on the message thread
+        and by the next host state, which stores them again while no preset is current. */
     juce::String getRestoredPresetName() const;
-    void setRestoredPresetName(const juce::String& name);
+    juce::String getRestoredPresetDirectory() const;
+    void setRestoredPresetName(const juce::String& name, const juce::String& directory = {});
 
     /** Created at construction, destroyed with the manager. */
     PresetDirectory* userDirectory = nullptr;
@@ -223,7 +225,7 @@ private:
     bool writePreset(const juce::File& file, const juce::File& replaced, const std::vector<juce::String>& categories);
     /** Deletes the legacy folder's older copies of the preset saved or deleted as file,
         never a file whose real path is keptRealPath. */
-    void removeFileFromLegacyLocationIfNeeded(const juce::File& file, const juce::String& keptRealPath,
+    void removeFileFromLegacyLocationIfNeeded(const juce::File& file, const std::string& keptRealPath,
                                               const juce::File& replaced, const juce::MemoryBlock& sameContent);
     Preset* findPresetLocked(const juce::String& name, bool preferUser) const;
     bool containsPresetLocked(const Preset* preset) const;
@@ -265,6 +267,7 @@ private:
     /** Written on the host's thread, read on the message thread: every access takes
         restoredNameLock (never taken on the audio thread, never held while calling out). */
     juce::String restoredPresetName;
+    juce::String restoredPresetDirectory;
     mutable juce::SpinLock restoredNameLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManager)

@@ -8,6 +8,7 @@
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     #include <cerrno>
+    #include <dirent.h>
     #include <fcntl.h>
     #include <sys/stat.h>
     #include <unistd.h>
@@ -354,6 +355,121 @@ std::unique_ptr<juce::XmlElement> parseStoredXml(const void* data, size_t size)
         return nullptr;
 
     return parse(text);
+}
+
+bool heldExactly(const char* data, size_t size) noexcept
+{
+    // The framework's own reading of UTF-8 (juce::CharPointer_UTF8::getAndAdvance): the
+    // lead byte's high bits say how many continuation bytes follow, at most three, and
+    // reading stops early at a byte that is no continuation. Its strings size and copy
+    // themselves by the characters so read: each must take as many bytes written as it
+    // took read, and none may read as the zero that ends a text.
+    const auto* p = reinterpret_cast<const Byte*>(data);
+    const auto* end = p + size;
+
+    while (p < end)
+    {
+        const auto lead = *p++;
+
+        if (lead < 0x80)
+        {
+            if (lead == 0)
+                return false;
+            continue;
+        }
+
+        uint32_t value = lead;
+        uint32_t mask = 0x7f;
+        uint32_t bit = 0x40;
+        int continuations = 0;
+
+        while ((value & bit) != 0 && bit > 0x8)
+        {
+            mask >>= 1;
+            ++continuations;
+            bit >>= 1;
+        }
+
+        value &= mask;
+        size_t read = 1;
+
+        for (; continuations > 0 && p < end && (*p & 0xc0) == 0x80; --continuations, ++p, ++read)
+            value = (value << 6) | (*p & 0x3fu);
+
+        const size_t written = value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+
+        if (value == 0 || written != read)
+            return false;
+    }
+
+    return true;
+}
+
+bool heldExactly(const std::string& bytes) noexcept
+{
+    return heldExactly(bytes.data(), bytes.size());
+}
+
+juce::File fileAt(const std::string& path)
+{
+    if (path.empty() || path.front() != '/' || !heldExactly(path))
+        return {};
+    return juce::File::createFileWithoutCheckingPath(stringOf(path));
+}
+
+std::vector<juce::File> listFolder(const juce::File& folder, EntryKind kind, const std::string& suffix)
+{
+    std::vector<juce::File> result;
+    std::string base = folder.getFullPathName().toRawUTF8();
+
+    if (base.empty() || !heldExactly(base))
+        return result;
+
+#if TOLVEN_POSIX_FILES
+    // The framework's own folder listing sizes a name's string by its reading of the bytes
+    // and then copies the bytes up to the real end: a name it reads shorter than it is
+    // writes past the string. The names are read here as bytes and only those it holds
+    // exactly are given to it.
+    DIR* directory = ::opendir(base.c_str());
+
+    if (directory == nullptr)
+        return result;
+
+    if (base.back() != '/')
+        base += '/';
+
+    while (const auto* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+
+        if (name == "." || name == ".." || name.size() < suffix.size()
+            || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+
+        if (!heldExactly(name) || name.find_first_of("\n\r") != std::string::npos)
+            continue;
+
+        const auto path = base + name;
+        struct stat info {};
+
+        if (::stat(path.c_str(), &info) != 0)
+            continue;
+
+        if (kind == EntryKind::files ? !S_ISREG(info.st_mode) : !S_ISDIR(info.st_mode))
+            continue;
+
+        result.push_back(fileAt(path));
+    }
+
+    ::closedir(directory);
+#else
+    const auto what = kind == EntryKind::files ? juce::File::findFiles : juce::File::findDirectories;
+    for (const auto& file : folder.findChildFiles(what, false, "*"))
+        if (file.getFileName().endsWith(juce::String::fromUTF8(suffix.c_str())))
+            result.push_back(file);
+#endif
+
+    return result;
 }
 
 juce::String fileName(const juce::File& file)

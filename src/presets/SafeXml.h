@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 /**
     The one way in for XML and text that come from outside the plug-in: preset and
@@ -99,6 +101,36 @@ struct FileBytes
     FileStatus status = FileStatus::missing;
     juce::MemoryBlock bytes;
 };
+
+/** Whether the framework's strings hold size bytes from data exactly. They read each
+    character from a lead byte and the continuation bytes after it, and size themselves
+    and copy by what they read: a sequence they read as a zero ends the text early (a
+    lone 0x80, an overlong zero such as C0 80), and one they read as a character of
+    another length (an overlong form, a sequence cut short) gives a string whose length
+    they misjudge. Both are refused here. Well-formed UTF-8 is always held exactly; so is
+    an older system's ISO 8859-1 name, whose single high bytes read as characters of one
+    byte each. */
+bool heldExactly(const char* data, size_t size) noexcept;
+bool heldExactly(const std::string& bytes) noexcept;
+
+/** The file at path, its bytes kept as they are and never parsed by the framework (which
+    would take ".." and "//" away as letters); an empty file when the framework's strings
+    cannot hold path exactly, or when it is not absolute. */
+juce::File fileAt(const std::string& path);
+
+/** What listFolder lists. */
+enum class EntryKind
+{
+    files,  ///< regular files, and links to them
+    folders ///< folders, and links to them
+};
+
+/** The entries of folder of kind whose names end in suffix (compared by their bytes; an
+    empty suffix takes every name), in the order the system lists them, read by their
+    bytes. A name the framework's strings cannot hold exactly (heldExactly), or one that
+    holds a line end (which no favourites line could name), is left out and never touched.
+    Nothing when folder cannot be read. */
+std::vector<juce::File> listFolder(const juce::File& folder, EntryKind kind, const std::string& suffix = {});
 
 /** The name of file (what follows the last "/"), its bytes kept as they are. */
 juce::String fileName(const juce::File& file);

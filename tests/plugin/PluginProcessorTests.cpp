@@ -565,6 +565,56 @@ TEST(PluginProcessorState, TheCurrentPresetIsRestoredFactoryOrUser)
     }
 }
 
+// foo and FOO are two presets listed under one name: a state naming FOO, with its directory
+// or without (as earlier versions wrote it), makes neither current, so that no SAVE writes
+// over the other; the name survives the project's next save and shows again when reopened.
+TEST(PluginProcessorState, ANameThatStandsForSeveralPresetsMakesNoneCurrentAndIsStoredAgain)
+{
+    presettest::TemporaryHome home;
+    ASSERT_TRUE(home.presetsFolder().createDirectory());
+    const auto foo = home.presetsFolder().getChildFile("foo.chprs");
+    const auto FOO = home.presetsFolder().getChildFile("FOO.chprs");
+    ASSERT_TRUE(foo.replaceWithText(presettest::presetText({ { "DryWet", 10 } })));
+    ASSERT_TRUE(FOO.replaceWithText(presettest::presetText({ { "DryWet", 11 } })));
+    const auto fooText = foo.loadFileAsString();
+    const auto FOOText = FOO.loadFileAsString();
+
+    ProbeProcessor source;
+    setPlain(source, Id::DryWet, 33.0f);
+    auto xml = stateXmlOf(source);
+    xml->setAttribute("PresetName", "FOO");
+    xml->setAttribute("HasPresetBeenModified", true);
+
+    for (const juce::String directory : { "USER", "" })
+    {
+        SCOPED_TRACE(directory.isEmpty() ? "no directory" : "directory USER");
+        if (directory.isEmpty())
+            xml->removeAttribute("PresetDirectory");
+        else
+            xml->setAttribute("PresetDirectory", directory);
+
+        ProbeProcessor first;
+        restore(first, *xml);
+        EXPECT_EQ(first.presetManager->currentPreset.load(), nullptr);
+        EXPECT_EQ(first.presetManager->selectedPreset.load(), nullptr);
+        EXPECT_FALSE(first.presetManager->savePreset(first.presetManager->selectedPreset.load(), {}));
+
+        // The project saved again, and reopened.
+        const auto saved = stateXmlOf(first);
+        EXPECT_EQ(saved->getStringAttribute("PresetName"), "FOO");
+        EXPECT_EQ(saved->getStringAttribute("PresetDirectory"), directory);
+        EXPECT_TRUE(saved->getBoolAttribute("HasPresetBeenModified", false));
+        ProbeProcessor second;
+        restore(second, *saved);
+        EXPECT_EQ(second.presetManager->currentPreset.load(), nullptr);
+        EXPECT_EQ(second.presetManager->getRestoredPresetName(), "FOO") << "shown in the preset bar";
+        EXPECT_TRUE(second.presetManager->presetModified.load());
+        EXPECT_NEAR(second.getParameterValue(Id::DryWet), 33.0f, 1.0e-4f);
+    }
+    EXPECT_EQ(foo.loadFileAsString(), fooText);
+    EXPECT_EQ(FOO.loadFileAsString(), FOOText);
+}
+
 // --- the audio block ---------------------------------------------------------------------
 
 TEST(PluginProcessorBlock, SlicesAtNoteEvents)

@@ -12,6 +12,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,7 +45,10 @@ public:
     {
         setenv("HOME", previousHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", previousConfigHome.c_str(), 1);
-        root.deleteRecursively();
+        // By the bytes of the names: a test may leave names the framework's own folder
+        // listing cannot hold.
+        std::error_code ignored;
+        std::filesystem::remove_all(root.getFullPathName().toStdString(), ignored);
     }
 
     juce::File productFolder() const { return root.getChildFile("Documents/TOLVEN/TOLVEN Chorus"); }

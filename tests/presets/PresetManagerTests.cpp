@@ -25,6 +25,15 @@ using namespace presettest;
 
 namespace
 {
+// Preset file names whose bytes the framework's strings read as a zero (a lone 0x80, the
+// euro sign of Windows-1252 names; overlong zeros) or in another length.
+std::vector<std::string> oddNames()
+{
+    return { "\x80\x80\x80 lone continuations.chprs", "ab\x80" "cd.chprs",
+             "a\xc0\x80" + std::string(200, 'b') + ".chprs", "x\xe0\x80\x80" + std::string(100, 'c') + ".chprs",
+             "y\xf0\x80\x80\x80" + std::string(100, 'd') + ".chprs", "overlong \xc1\x81.chprs" };
+}
+
 juce::MemoryBlock pngBytes()
 {
     juce::Image image(juce::Image::RGB, 2, 2, true);
@@ -234,7 +243,8 @@ TEST_F(PresetManagerTest, UserAndLegacyFilesAreListed)
 {
     home.presetsFolder().createDirectory();
     home.presetsFolder().getChildFile("my sound.chprs").replaceWithText(presetText({ { "DryWet", 10 } }, { "Wide" }));
-    home.productFolder().getChildFile("My Sound.chprs").replaceWithText(presetText({ { "DryWet", 90 } }));
+    // An older copy of the very same name is hidden behind the new one.
+    home.productFolder().getChildFile("my sound.chprs").replaceWithText(presetText({ { "DryWet", 90 } }));
     home.productFolder().getChildFile("Old.chprs").replaceWithText(presetText({}));
     home.presetsFolder().getChildFile("notes.txt").replaceWithText("not a preset");
 
@@ -1160,12 +1170,144 @@ TEST(PresetFiles, SavesAndDeletesKeepWhatTheUserKept)
               ASSERT_TRUE(saveOver(library, own, 77));
               EXPECT_EQ(dryWetAt(own), 77.0f);
               EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
-              ASSERT_TRUE(manager.savePresetAs(utf8("Caf\xc3\xa9"), {}));
+              // Both are listed as CAFÉ, neither of exactly that name: which one is meant is
+              // unknown, and none is written.
+              EXPECT_FALSE(manager.savePresetAs(utf8("Caf\xc3\xa9"), {}));
+              EXPECT_EQ(dryWetAt(own), 77.0f);
               EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
               ASSERT_TRUE(manager.deletePreset(userPresetAt(manager, own)));
               EXPECT_FALSE(std::filesystem::exists(own));
               EXPECT_EQ(bytesAt(older), olderBytes) << "another preset, kept";
               EXPECT_NE(userPresetAt(manager, older), nullptr) << "and listed now";
+          } },
+        { "names the framework's strings cannot hold (read as a zero, or in another length), in "
+          "both folders, and a link to one: left out of the list and never touched",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              for (const auto& folder : { home.presetsFolder(), home.productFolder() })
+                  for (const auto& name : oddNames())
+                      write(raw(folder, name.c_str()), 30);
+              write(raw(home.presetsFolder(), "Keep.chprs"), 10);
+              ASSERT_EQ(symlink("\x80odd.chprs", raw(home.presetsFolder(), "Link.chprs").c_str()), 0);
+              write(raw(home.presetsFolder(), "\x80odd.chprs"), 20);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              auto& manager = *library.manager;
+              std::vector<std::pair<std::string, std::string>> before;
+              for (const auto& folder : { home.presetsFolder(), home.productFolder() })
+                  for (const auto& name : oddNames())
+                      before.emplace_back(raw(folder, name.c_str()), bytesAt(raw(folder, name.c_str())));
+              before.emplace_back(raw(home.presetsFolder(), "\x80odd.chprs"), bytesAt(raw(home.presetsFolder(), "\x80odd.chprs")));
+
+              EXPECT_EQ(namesOf(manager.filterPresets()),
+                        (std::vector<juce::String> { "DEFAULT", "ALPHA", "KEEP", "LINK", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+              auto* keep = findPreset(manager, "KEEP");
+              ASSERT_NE(keep, nullptr);
+              keep->setIsFavorite(true);
+              EXPECT_TRUE(manager.saveFavoritePresets());
+              EXPECT_TRUE(saveOver(library, raw(home.presetsFolder(), "Keep.chprs"), 55));
+              EXPECT_TRUE(manager.savePresetAs("Keep", {}));
+              EXPECT_TRUE(manager.restorePreset("KEEP", "USER"));
+              // The link's target is named in bytes the framework cannot hold: refused.
+              EXPECT_FALSE(saveOver(library, raw(home.presetsFolder(), "Link.chprs"), 56));
+              EXPECT_FALSE(manager.savePresetAs("Link", {}));
+              EXPECT_TRUE(manager.deletePreset(findPreset(manager, "KEEP")));
+              EXPECT_TRUE(manager.deletePreset(findPreset(manager, "LINK")));
+              EXPECT_EQ(library.delegate.favourites->text, "");
+              for (const auto& [path, bytes] : before)
+                  EXPECT_EQ(bytesAt(path), bytes) << "kept: " << path;
+          } },
+        { "links the system cannot open as a file: a missing folder before \"..\", a trailing "
+          "slash, a folder",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().getChildFile("emptydir").createDirectory());
+              write(raw(home.presetsFolder(), "Other.chprs"), 10);
+              ASSERT_EQ(symlink("gone/../Other.chprs", raw(home.presetsFolder(), "Mine.chprs").c_str()), 0);
+              ASSERT_EQ(symlink("Other.chprs/", raw(home.presetsFolder(), "Slash.chprs").c_str()), 0);
+              ASSERT_EQ(symlink("emptydir", raw(home.presetsFolder(), "Dir.chprs").c_str()), 0);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              const auto other = bytesAt(raw(home.presetsFolder(), "Other.chprs"));
+              for (const char* name : { "Mine", "Slash", "Dir" })
+              {
+                  SCOPED_TRACE(name);
+                  EXPECT_FALSE(library.manager->savePresetAs(name, {}));
+                  EXPECT_TRUE(home.presetsFolder().getChildFile(juce::String(name) + ".chprs").isSymbolicLink());
+              }
+              EXPECT_EQ(bytesAt(raw(home.presetsFolder(), "Other.chprs")), other);
+              EXPECT_TRUE(home.presetsFolder().getChildFile("emptydir").isDirectory());
+              EXPECT_EQ(namesOf(library.manager->filterPresets()),
+                        (std::vector<juce::String> { "DEFAULT", "ALPHA", "OTHER", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+          } },
+        { "a chain of 40 links is followed, one of 41 refused",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              for (const int length : { 40, 41 })
+              {
+                  // Chain<n>.chprs -> .<n>-1 -> ... -> .<n>-<n-1> -> .target<n>: n links.
+                  const auto hop = [&](int i) { return "." + std::to_string(length) + "-" + std::to_string(i); };
+                  const auto first = raw(home.presetsFolder(), ("Chain" + std::to_string(length) + ".chprs").c_str());
+                  ASSERT_EQ(symlink(hop(1).c_str(), first.c_str()), 0);
+                  for (int i = 1; i < length - 1; ++i)
+                      ASSERT_EQ(symlink(hop(i + 1).c_str(), raw(home.presetsFolder(), hop(i).c_str()).c_str()), 0);
+                  const auto target = ".target" + std::to_string(length);
+                  ASSERT_EQ(symlink(target.c_str(), raw(home.presetsFolder(), hop(length - 1).c_str()).c_str()), 0);
+                  write(raw(home.presetsFolder(), target.c_str()), 10);
+              }
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              EXPECT_TRUE(library.manager->savePresetAs("Chain40", {}));
+              EXPECT_EQ(dryWetAt(raw(home.presetsFolder(), ".target40")), 77.0f);
+              EXPECT_FALSE(library.manager->savePresetAs("Chain41", {}));
+              EXPECT_EQ(dryWetAt(raw(home.presetsFolder(), ".target41")), 10.0f);
+              EXPECT_TRUE(home.presetsFolder().getChildFile("Chain41.chprs").isSymbolicLink());
+          } },
+        { "a typed name listed for two files of the older folder, none of exactly that name",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.productFolder(), "foo.chprs"), 10);
+              write(raw(home.productFolder(), "FOO.chprs"), 11);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              EXPECT_FALSE(library.manager->savePresetAs("Foo", {}));
+              EXPECT_FALSE(home.presetsFolder().getChildFile("Foo.chprs").exists());
+              EXPECT_EQ(dryWetAt(raw(home.productFolder(), "foo.chprs")), 10.0f);
+              EXPECT_EQ(dryWetAt(raw(home.productFolder(), "FOO.chprs")), 11.0f);
+              EXPECT_EQ(namesOf(library.manager->filterPresets()),
+                        (std::vector<juce::String> { "DEFAULT", "ALPHA", "FOO", "FOO", "RAINBOW", "SUB/DEEP", "WIDE ONE" }));
+          } },
+        { "a star on names alike of other bytes: an older Latin-1 \"Caf\\xe9\" beside a UTF-8 \"Café\" "
+          "is listed, and the star stays while one of them is",
+          [&](const TemporaryHome& home) {
+              ASSERT_TRUE(home.presetsFolder().createDirectory());
+              write(raw(home.presetsFolder(), "Caf\xc3\xa9.chprs"), 10);
+              write(raw(home.presetsFolder(), "Caf\xe9 Pad.chprs"), 11);
+              write(raw(home.presetsFolder(), "Caf\xc3\xa9 Pad.chprs"), 12);
+              write(raw(home.productFolder(), "Caf\xe9.chprs"), 13);
+          },
+          [&](const TemporaryHome& home, ArchiveLibrary& library) {
+              auto& manager = *library.manager;
+              EXPECT_EQ(namesOf(manager.filterPresets()),
+                        (std::vector<juce::String> { "DEFAULT", "ALPHA", utf8("CAF\xc3\x89"), utf8("CAF\xc3\x89"),
+                                                     utf8("CAF\xc3\x89 PAD"), utf8("CAF\xc3\x89 PAD"), "RAINBOW",
+                                                     "SUB/DEEP", "WIDE ONE" }));
+              library.delegate.favourites->text = utf8("USER/CAF\xc3\x89\nUSER/CAF\xc3\x89 PAD\n");
+              library.delegate.retrieveFavoritePresets();
+              // Another star changed: the older preset's star stays.
+              findPreset(manager, "RAINBOW")->setIsFavorite(true);
+              ASSERT_TRUE(manager.saveFavoritePresets());
+              EXPECT_EQ(library.delegate.favourites->text,
+                        utf8("USER/CAF\xc3\x89\nUSER/CAF\xc3\x89 PAD\nFACTORY/RAINBOW\n"));
+              // One of two listed alike deleted: the star stays on the other.
+              ASSERT_TRUE(manager.deletePreset(userPresetAt(manager, raw(home.presetsFolder(), "Caf\xe9 Pad.chprs"))));
+              auto* left = userPresetAt(manager, raw(home.presetsFolder(), "Caf\xc3\xa9 Pad.chprs"));
+              ASSERT_NE(left, nullptr);
+              EXPECT_TRUE(left->isFavorite);
+              EXPECT_EQ(library.delegate.favourites->text,
+                        utf8("USER/CAF\xc3\x89\nUSER/CAF\xc3\x89 PAD\nFACTORY/RAINBOW\n"));
+              // The last of them deleted: the star goes.
+              ASSERT_TRUE(manager.deletePreset(left));
+              EXPECT_EQ(library.delegate.favourites->text, utf8("USER/CAF\xc3\x89\nFACTORY/RAINBOW\n"));
           } },
         { "a preset file that is a relative link met through a linked folder",
           [&](const TemporaryHome& home) {

@@ -6,10 +6,12 @@
 // a right click, the header's preset name, and the window painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "dsp/kernel/DSPKernel.h"
 #include "dsp/parameters/Parameter.h"
@@ -382,30 +384,41 @@ TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTh
     struct Row
     {
         const char* what;
-        /** The drag's step after which the host plays a value of the right depth; 0 for none. */
-        int hostWriteAfterStep;
+        /** The drag's steps after which the host plays a value of the right depth. */
+        std::vector<int> hostWriteSteps;
     };
-    const Row rows[] = { { "the drag alone", 0 },
-                         { "the host's automation of the right depth in the middle of the drag", 4 } };
+    // Writes at two steps in a row and steps without one after them: the held depth is looked
+    // at after each write and after each later step.
+    const Row rows[] = { { "the drag alone", {} },
+                         { "the host's automation of the right depth during the drag", { 4, 6, 7 } } };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.what);
         GestureCounter gestures;
         processor().addListener(&gestures);
         const float before = value(Index::ModulationDepthLeft);
-        const auto drag = [&](int firstStep, int steps, int hostWriteAfterStep)
+        const auto drag = [&](int firstStep, int steps, const std::vector<int>& hostWriteSteps)
         {
             // Over several of the processor's ticks, the mirrored depth following each step.
             slider.mouseDown(UITest::mouseAt(slider, 30.0f, 30.0f, UITest::leftButton()));
+            bool hostHasWritten = false;
             for (int step = 1; step <= steps; ++step)
             {
                 const float y = 30.0f + 4.0f * static_cast<float>(firstStep > 0 ? step : -step);
                 slider.mouseDrag(UITest::mouseAt(slider, 30.0f, y, UITest::leftButton()));
+                const float dragged = value(Index::ModulationDepthLeft);
                 settle();
-                if (step == hostWriteAfterStep)
+                if (std::find(hostWriteSteps.begin(), hostWriteSteps.end(), step) != hostWriteSteps.end())
                 {
                     set(Index::ModulationDepthRight, value(Index::ModulationDepthRight) > 50.0f ? 5.0f : 95.0f);
                     settle();
+                    hostHasWritten = true;
+                }
+                if (hostHasWritten)
+                {
+                    // The host's value never reaches the held depth; the right one goes back to it.
+                    EXPECT_EQ(value(Index::ModulationDepthLeft), dragged) << "step " << step << ": where the user holds it";
+                    EXPECT_NEAR(value(Index::ModulationDepthRight), dragged, 1e-3f) << "step " << step;
                 }
                 EXPECT_EQ(gestures.begun[right] - gestures.ended[right], 1) << "step " << step;
                 EXPECT_EQ(gestures.begun[left] - gestures.ended[left], 1) << "step " << step << ": nothing nested";
@@ -417,7 +430,7 @@ TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTh
             return letGo;
         };
 
-        const float letGo = drag(1, 8, row.hostWriteAfterStep);
+        const float letGo = drag(1, 8, row.hostWriteSteps);
         EXPECT_NE(letGo, before);
         EXPECT_EQ(value(Index::ModulationDepthLeft), letGo) << "where the user let go";
         EXPECT_NEAR(value(Index::ModulationDepthRight), letGo, 1e-3f);
@@ -426,7 +439,7 @@ TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTh
         EXPECT_EQ(gestures.begun[right], 1) << "one gesture over the drag";
         EXPECT_EQ(gestures.ended[right], 1);
 
-        if (row.hostWriteAfterStep == 0)
+        if (row.hostWriteSteps.empty())
         {
             // The drag with its mirror is one undo step.
             EXPECT_TRUE(processor().undo());
@@ -437,7 +450,7 @@ TEST_F(ChorusEditorTest, ADragOfOneDepthGivesTheDepthFollowingItOneGestureOverTh
         else
         {
             // Nothing was left open: a second drag has gestures of its own, and they end.
-            const float again = drag(-1, 3, 0);
+            const float again = drag(-1, 3, {});
             EXPECT_EQ(value(Index::ModulationDepthLeft), again);
             EXPECT_NEAR(value(Index::ModulationDepthRight), again, 1e-3f);
             EXPECT_EQ(gestures.begun[left], 2);
