@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -109,6 +110,66 @@ TEST(SafeXmlText, CaseMappingReadsNoFurtherThanItsText)
         EXPECT_EQ(bytesOf(TextCase::toUpper(bytesAsString(c.bytes))), c.upper);
         EXPECT_EQ(bytesOf(TextCase::toLower(bytesAsString(c.bytes))), c.lower);
     }
+}
+
+// A name is held exactly when the framework's own measure of a string of its bytes agrees
+// with their count: a sequence read as a zero ends its text early, an overlong or cut-short
+// one reads shorter. Checked against the framework on every one- and two-byte text and on
+// every three- and four-byte text that starts with a byte of 0x80 or more.
+TEST(SafeXmlText, HeldExactlyAgreesWithTheFrameworksOwnMeasure)
+{
+    const auto framework = [](const std::string& bytes)
+    {
+        const juce::String text(juce::CharPointer_UTF8(bytes.data()), juce::CharPointer_UTF8(bytes.data() + bytes.size()));
+        return text.getNumBytesAsUTF8() == bytes.size();
+    };
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool held;
+    };
+    const Case cases[] = {
+        { "ASCII", "Rainbow.chprs", true },
+        { "UTF-8", "Caf\xc3\xa9 \xf0\x9f\x8e\xb8", true },
+        { "ISO 8859-1", "Gr\xf6\xdf" "e Caf\xe9", true },
+        { "a lone 0x80", "ab\x80" "cd.chprs", false },
+        { "an overlong zero", "a\xc0\x80" "b", false },
+        { "a three-byte overlong zero", "x\xe0\x80\x80", false },
+        { "a four-byte overlong zero", "y\xf0\x80\x80\x80", false },
+        { "an overlong letter", "\xc1\x81", false },
+        { "a four-byte form cut short", "\xf0\x9f\x98.", false },
+        { "a lead byte alone at the end", "name\xc0", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SafeXml::heldExactly(c.bytes), c.held);
+        EXPECT_EQ(framework(c.bytes), c.held);
+    }
+
+    // Every text of one and two bytes; longer ones from a lead of 0x80 or more followed by
+    // bytes of every kind the reading tells apart.
+    std::vector<std::string> texts;
+    for (int n = 1; n < 0x10000; ++n)
+        texts.push_back(n < 0x100 ? std::string(1, static_cast<char>(n))
+                                  : std::string { static_cast<char>(n >> 8), static_cast<char>(n & 0xff) });
+    const unsigned char kinds[] = { 0x01, '.', 0x7f, 0x80, 0x81, 0x8f, 0x90, 0x9f, 0xa0, 0xbf, 0xc0, 0xc2, 0xe0, 0xf0, 0xff };
+    for (int lead = 0x80; lead < 0x100; ++lead)
+        for (const auto second : kinds)
+            for (const auto third : kinds)
+            {
+                const std::string three { static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third) };
+                texts.push_back(three);
+                for (const auto fourth : kinds)
+                    texts.push_back(three + static_cast<char>(fourth));
+            }
+    for (const auto& text : texts)
+        if (text.find('\0') == std::string::npos && SafeXml::heldExactly(text) != framework(text))
+        {
+            ADD_FAILURE() << "disagree on " << juce::String::toHexString(text.data(), static_cast<int>(text.size()));
+            return;
+        }
 }
 
 TEST(SafeXmlParse, ThePartsTheParserCannotReadSafelyAreMadeSafe)
