@@ -163,7 +163,10 @@ public:
 
     void addBytes(const juce::String& name, const juce::MemoryBlock& bytes)
     {
-        builder.addEntry(new juce::MemoryInputStream(bytes, true), 0, name, juce::Time(2000, 0, 1, 0, 0));
+        // A copy made from the pointer and size: the framework's copy of an empty block hands
+        // memcpy a null pointer.
+        builder.addEntry(new juce::MemoryInputStream(juce::MemoryBlock(bytes.getData(), bytes.getSize())), 0, name,
+                         juce::Time(2000, 0, 1, 0, 0));
     }
 
     juce::MemoryBlock build() const
