@@ -356,27 +356,20 @@ void PresetManager::loadFactoryPresetsFromFolder()
         auto* directory = new PresetDirectory(folder);
         directories.push_back(directory);
 
-        const auto suffix = "." + extension;
-        for (const auto& file : SafeXml::listFolder(folder, SafeXml::EntryKind::files))
+        for (const auto& file : presetFilesIn(folder, extension))
+            presets.push_back(new Preset(file, TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)), directory,
+                                         { directory->name }, {}));
+
+        if (const auto packInfo = folder.getChildFile("packInfo.plist"); SafeXml::isRegularFile(packInfo))
         {
-            const std::string name = SafeXml::fileName(file).toRawUTF8();
-            if (!extension.empty() && name.size() >= suffix.size()
-                && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            {
-                presets.push_back(new Preset(file, TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)), directory,
-                                             { directory->name }, {}));
-            }
-            else if (name == "packInfo.plist")
-            {
-                auto document = PresetParser::makeDocument(file);
-                directory->packInfo = parser->packInfoFromPlist(document.get());
-            }
-            else if (name == "packImage.png")
-            {
-                auto image = juce::ImageFileFormat::loadFrom(file);
-                if (image.isValid())
-                    directory->image = image;
-            }
+            auto document = PresetParser::makeDocument(packInfo);
+            directory->packInfo = parser->packInfoFromPlist(document.get());
+        }
+        if (const auto packImage = folder.getChildFile("packImage.png"); SafeXml::isRegularFile(packImage))
+        {
+            auto image = juce::ImageFileFormat::loadFrom(packImage);
+            if (image.isValid())
+                directory->image = image;
         }
     }
 }
