@@ -126,15 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Fixture fixture;
     Input input { data, size };
 
-    std::error_code ignored;
+    std::error_code error;
     const std::string documents = fixture.product.substr(0, fixture.product.rfind("/TOLVEN/"));
-    std::filesystem::remove_all(documents + "/TOLVEN", ignored);
+    std::filesystem::remove_all(documents + "/TOLVEN", error);
     const std::string folders[] = { fixture.product + "/Presets", fixture.product };
-    std::filesystem::create_directories(folders[0], ignored);
+    if (error || !std::filesystem::create_directories(folders[0], error))
+        fail("could not make the preset folders afresh");
 
     // The entries: a preset file, a link or a folder in either folder. Link texts come from a
     // few forms around fuzzer-chosen bytes, none of which leads above the product's folders.
-    std::vector<Untouched> untouched;
+    std::vector<std::string> leftOut;
     const int entries = input.next() % 8;
     for (int i = 0; i < entries && !input.empty(); ++i)
     {
@@ -159,12 +160,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 break;
             }
             default:
-                std::filesystem::create_directory(path, ignored);
+                std::filesystem::create_directory(path, error);
                 break;
         }
         if (!SafeXml::heldExactly(name))
-            untouched.push_back({ path, contentsAt(path) });
+            leftOut.push_back(path);
     }
+    // Taken once every entry is made: a later entry may be written through a link to one.
+    std::vector<Untouched> untouched;
+    for (const auto& path : leftOut)
+        untouched.push_back({ path, contentsAt(path) });
 
     {
         presettest::ArchiveLibrary library(fixture.factory, "Rainbow");
