@@ -178,13 +178,36 @@ bool EditorHost::openEditor(juce::Point<int> topLeft)
                && bounds.getHeight() == editor->getHeight();
     });
     EXPECT_TRUE(shown) << "the plug-in's window did not appear at the editor's size";
-    // Its first paint.
-    settle(250);
-    return shown;
+    // Its first paint: until then the window is one flat colour.
+    const bool painted = shown && waitUntil([this] { return countColours(screenshot()) > 16; });
+    EXPECT_TRUE(!shown || painted) << "the plug-in's window was not painted";
+    return shown && painted;
 }
 
 void EditorHost::closeEditor()
 {
+    if (editor != nullptr && window != nullptr)
+    {
+        // The framework's embedding answers each change of the plug-in's window by posting a
+        // call to the message queue that uses the embedding component, which goes with the
+        // editor: every such call must have run first. No change is in flight once the
+        // plug-in's window has the editor's size on the X server; then the queue is run past
+        // what it holds (twice: the first round may read the last changes' events), and the
+        // editor goes before the loop runs again.
+        waitUntil([this] {
+            const auto bounds = editorScreenBounds();
+            return bounds.isEmpty()
+                   || (bounds.getWidth() == editor->getWidth() && bounds.getHeight() == editor->getHeight());
+        });
+        for (int round = 0; round < 2; ++round)
+        {
+            auto ran = std::make_shared<std::atomic<bool>>(false);
+            juce::MessageManager::callAsync([ran] { *ran = true; });
+            const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(defaultTimeoutMs);
+            while (!*ran && juce::Time::getMillisecondCounter() < end)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(0); // one pass
+        }
+    }
     if (window != nullptr)
         window->clearContentComponent();
     editor.reset();

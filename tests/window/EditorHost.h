@@ -30,7 +30,7 @@ public:
     /** Opens the editor in its window, with the window's top left corner at topLeft on the
         screen (by default away from the pointer's start at the screen's centre, which would
         otherwise lie over the editor), and waits until the plug-in's own window is on the
-        screen at the editor's size. */
+        screen at the editor's size and painted. */
     bool openEditor(juce::Point<int> topLeft = { 40, 30 });
     void closeEditor();
     /** The plug-in's window on the screen, as the X server has it (empty when none). */
@@ -67,8 +67,11 @@ public:
     const Report& report(const juce::String& name) const;
     void clearReports();
 
-    /** Runs the message loop until condition holds; false after timeoutMs without it. */
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+    /** Runs the message loop until condition holds; false after timeoutMs without it. The
+        deadline only bounds a failure: on a loaded machine the plug-in may take seconds to
+        answer an input, so it is generous. */
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = defaultTimeoutMs);
+    static constexpr int defaultTimeoutMs = 20000;
     /** Runs the message loop for a while: for steps after which nothing must change. */
     static void settle(int ms = 150);
 

@@ -78,9 +78,12 @@ ProbeResult runProbe(const ProbeRequest& request)
         return result;
     }
     const auto output = probe.readAllProcessOutput();
-    if (!probe.waitForProcessToFinish(30000) || probe.getExitCode() != 0)
+    const bool finished = probe.waitForProcessToFinish(60000);
+    if (!finished || probe.getExitCode() != 0)
     {
-        ADD_FAILURE() << "the layout probe failed: " << command.joinIntoString(" ");
+        ADD_FAILURE() << "the layout probe failed ("
+                      << (finished ? "exit code " + juce::String(probe.getExitCode()) : juce::String("still running"))
+                      << "): " << command.joinIntoString(" ");
         return result;
     }
 

@@ -46,13 +46,17 @@ bool isButton(const Part& part)
 class EditorWindow : public ::testing::Test
 {
 protected:
+    /** Where the pointer rests between steps: outside every editor. */
+    static constexpr juce::Point<int> rest { 1200, 1000 };
+
     void SetUp() override
     {
         ASSERT_TRUE(host.loaded());
         ASSERT_TRUE(host.openEditor());
         ASSERT_FALSE(layout().empty());
         // The pointer rests outside the editor between steps (no hover looks in pictures).
-        input.moveTo({ 1200, 1000 });
+        input.moveTo(rest);
+        firstPicture = host.screenshot();
     }
 
     /** The editor's parts at its present size (probed once per size and run). */
@@ -120,12 +124,43 @@ protected:
 
     void click(const Part& part, Button button = Button::left) { input.click(at(part), button); }
 
+    /** Drags an editor's corner resizer by offset and waits until the drag has been taken
+        whole: the editor keeps its aspect, so it takes one of the two distances whole and fits
+        the other to it (no step before the last gives either), and its window on the screen
+        has that size. */
+    void dragCorner(EditorHost& editor, juce::Point<int> offset)
+    {
+        const auto before = editor.editorSize();
+        const auto* corner = layoutAt(before).find(EditorLayout::ofType("juce::ResizableCornerComponent"));
+        ASSERT_NE(corner, nullptr);
+        const auto from = editor.editorScreenBounds().getTopLeft() + corner->centre();
+        input.drag(from, from + offset);
+        input.moveTo(rest);
+        ASSERT_TRUE(EditorHost::waitUntil([&] {
+            const auto size = editor.editorSize();
+            const auto onScreen = editor.editorScreenBounds();
+            return (size.x == before.x + offset.x || size.y == before.y + offset.y) && onScreen.getWidth() == size.x
+                   && onScreen.getHeight() == size.y;
+        })) << "the editor at " << editor.editorSize().toString() << ", its window at "
+            << editor.editorScreenBounds().toString();
+    }
+
+    /** Clicks the undo or redo button once the window shows it lit: the editor enables it on
+        its timer after the history changed, and a click before that meets a disabled button. */
+    void clickOnceLit(const Part& button)
+    {
+        ASSERT_TRUE(EditorHost::waitUntil(
+            [&] { return WindowTest::meanDifference(host.screenshot(), firstPicture, button.bounds) > 5.0; }))
+            << button.id << " stays unlit";
+        click(button);
+    }
+
     /** A knob or slider dragged upwards by pixels (down when negative). */
     void dragUp(const Part& slider, int pixels)
     {
         const auto from = at(slider);
         input.drag(from, from - juce::Point<int>(0, pixels));
-        input.moveTo({ 1200, 1000 });
+        input.moveTo(rest);
     }
 
     std::map<juce::String, float> values() const
@@ -183,8 +218,7 @@ protected:
                         return false;
                 }
                 return true;
-            },
-            3000);
+            });
         if (!shown && differing != nullptr)
         {
             const auto folder = savePictures(picture, painted.snapshot, differing->type + differing->id);
@@ -206,16 +240,18 @@ protected:
         return waitUntilShownAsPainted(std::vector<const Part*> { &part }, shown, rightClicked, tolerance);
     }
 
-    /** Writes the window's and the painted picture beside the test program, for a look. */
-    static juce::String savePictures(const juce::Image& window, const juce::Image& painted, const juce::String& what)
+    /** Writes two pictures (by default the window's and the painted one) beside the test
+        program, for a look. */
+    static juce::String savePictures(const juce::Image& window, const juce::Image& painted, const juce::String& what,
+                                     const juce::String& first = "window", const juce::String& second = "painted")
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         const auto stem = (juce::String(test != nullptr ? test->name() : "test") + "-" + what)
                               .replaceCharacters(":<> ", "____");
         const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile("window-failures");
         folder.createDirectory();
-        TestSupport::writePng(window, folder.getChildFile(stem + "-window.png"));
-        TestSupport::writePng(painted, folder.getChildFile(stem + "-painted.png"));
+        TestSupport::writePng(window, folder.getChildFile(stem + "-" + first + ".png"));
+        TestSupport::writePng(painted, folder.getChildFile(stem + "-" + second + ".png"));
         return folder.getFullPathName();
     }
 
@@ -225,7 +261,8 @@ protected:
         return EditorHost::waitUntil([&] { return presetName().equalsIgnoreCase(name) && !isModified(); });
     }
 
-    /** Clicks the equal-depths switch when it is not as wanted; whether it then is. */
+    /** Clicks the equal-depths switch when it is not as wanted; whether it then is (and, when
+        on, the right depth has taken the left one). */
     bool switchEqualDepths(bool on)
     {
         const auto* equal = control("EqualDepths");
@@ -233,7 +270,37 @@ protected:
             return false;
         if ((host.value("EqualDepths") > 0.5f) != on)
             click(*equal);
-        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on; });
+        return EditorHost::waitUntil([&] { return (host.value("EqualDepths") > 0.5f) == on && depthsSettled(); });
+    }
+
+    /** With equal depths on, the right depth has taken the left one (the plug-in writes the
+        follower on its timer, after the leader). */
+    bool depthsSettled() const
+    {
+        return host.value("EqualDepths") < 0.5f
+               || host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+    }
+
+    /** Every gesture a parameter began has ended. */
+    bool allGesturesClosed() const
+    {
+        return std::all_of(std::begin(hostParameters), std::end(hostParameters), [&](const char* name) {
+            const auto& report = host.report(name);
+            return report.gesturesBegun.load() == report.gesturesEnded.load();
+        });
+    }
+
+    /** A knob or slider dragged by dragUp, and the drag taken whole: its gesture has ended with
+        the value changed. */
+    void dragUpAndWait(const Part& slider, const char* parameter, int pixels)
+    {
+        host.clearReports();
+        const auto before = host.value(parameter);
+        dragUp(slider, pixels);
+        const auto& report = host.report(parameter);
+        ASSERT_TRUE(EditorHost::waitUntil([&] {
+            return host.value(parameter) != before && report.gesturesEnded.load() >= 1 && allGesturesClosed();
+        })) << parameter << ": " << describe(report);
     }
 
     /** A parameter's gestures and stray writes, for a failure's message. */
@@ -253,7 +320,27 @@ protected:
         ASSERT_TRUE(waitUntilShownAsPainted(*browser, { "preset-browser" }, {}, 6.0));
     }
 
-    /** Types into the browser's search field (replacing what it held). */
+    /** The browser as the editor paints it for the plug-in's present state, its library
+        searching for text. */
+    WindowTest::ProbeResult browserPaintedFor(const juce::String& text)
+    {
+        auto state = host.state();
+        EXPECT_NE(state, nullptr);
+        WindowTest::ProbeRequest request;
+        request.size = host.editorSize();
+        request.state = state.get();
+        request.snapshot = true;
+        request.shown = { "preset-browser" };
+        request.search = text;
+        return WindowTest::runProbe(request);
+    }
+
+    /** Types into the browser's search field (replacing what it held) and waits until the list
+        shows what the search finds: the field tells the plug-in of its text through the
+        plug-in's message queue, so the next input may reach the plug-in first. An empty text
+        clears the search typed before: the list then holds the whole library, scrolled where the window had
+        it (the painted editor scrolls elsewhere), so the wait is for the list, shown as the
+        search left it, to change. */
     void search(const juce::String& text)
     {
         const auto* browser = withId("preset-browser");
@@ -261,13 +348,39 @@ protected:
         const auto* field = layout().find(
             [&](const Part& p) { return p.parent == browser->index && p.type == "juce::TextEditor"; });
         ASSERT_NE(field, nullptr);
+        const auto cleared = searchText;
+        juce::Image found;
+        if (text.isEmpty())
+        {
+            ASSERT_NO_FATAL_FAILURE(waitUntilListShows(cleared));
+            found = host.screenshot();
+        }
         click(*field);
-        EditorHost::settle(100);
         input.key("ctrl+a");
         input.key("BackSpace");
         if (text.isNotEmpty())
             input.type(text);
-        EditorHost::settle(200);
+        searchText = text;
+        if (text.isNotEmpty())
+        {
+            ASSERT_NO_FATAL_FAILURE(waitUntilListShows(text));
+            return;
+        }
+        const auto* list = presetList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(EditorHost::waitUntil(
+            [&] { return WindowTest::meanDifference(host.screenshot(), found, list->bounds) > 2.0; }))
+            << "the list still shows what \"" << cleared << "\" found";
+    }
+
+    /** Waits until the preset list shows what a search finds, as the editor paints it. */
+    void waitUntilListShows(const juce::String& text)
+    {
+        const auto painted = browserPaintedFor(text);
+        ASSERT_TRUE(painted.ok);
+        const auto* list = painted.layout.find(EditorLayout::withId("preset-list"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitUntilShown({ list }, painted)) << "the list for \"" << text << "\"";
     }
 
     /** Clicks the preset list's first row (on its name, which selects the row). */
@@ -292,6 +405,10 @@ protected:
     } freshUser;
     EditorHost host;
     XInput input;
+    /** The editor as it first showed: nothing to undo or redo (the undo and redo buttons unlit). */
+    juce::Image firstPicture;
+    /** The text search() last typed (the plug-in keeps it while it runs). */
+    juce::String searchText;
     static inline std::map<std::pair<int, int>, EditorLayout> layouts;
 };
 } // namespace
@@ -337,7 +454,7 @@ TEST_F(EditorWindow, OpensAtItsDesignSizeShowingWhatTheEditorPaints)
     ASSERT_NE(display, nullptr);
     const auto first = host.screenshot();
     EXPECT_TRUE(EditorHost::waitUntil(
-        [&] { return WindowTest::meanDifference(host.screenshot(), first, display->bounds) > 1.0; }, 2000));
+        [&] { return WindowTest::meanDifference(host.screenshot(), first, display->bounds) > 1.0; }));
 }
 
 TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
@@ -348,7 +465,6 @@ TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
     const auto* name = withId("preset-name");
     ASSERT_TRUE(time != nullptr && undo != nullptr && redo != nullptr && name != nullptr);
     const auto before = host.value("DelayTime");
-    const auto pictureBefore = host.screenshot();
     EXPECT_FALSE(isModified());
 
     dragUp(*time, 40);
@@ -363,12 +479,10 @@ TEST_F(EditorWindow, AKnobDragMarksThePresetAndUndoAndRedoTakeItBackAndForth)
     ASSERT_NE(paintedName, nullptr);
     EXPECT_EQ(paintedName->text, "*RAINBOW");
     EXPECT_TRUE(waitUntilShown({ name }, painted));
-    EXPECT_TRUE(EditorHost::waitUntil(
-        [&] { return WindowTest::meanDifference(host.screenshot(), pictureBefore, undo->bounds) > 5.0; }, 2000));
 
-    click(*undo);
+    ASSERT_NO_FATAL_FAILURE(clickOnceLit(*undo));
     ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") == before; })) << host.value("DelayTime");
-    click(*redo);
+    ASSERT_NO_FATAL_FAILURE(clickOnceLit(*redo));
     ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("DelayTime") == changed; })) << host.value("DelayTime");
 }
 
@@ -380,18 +494,14 @@ TEST_F(EditorWindow, WithEqualDepthsTheRightDepthFollowsTheLeft)
     // Off: the depths are independent.
     ASSERT_TRUE(switchEqualDepths(false));
     const auto right = host.value("ModulationDepthRight");
-    auto before = host.value("ModulationDepthLeft");
-    dragUp(*left, -30);
-    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthLeft") != before; }));
+    ASSERT_NO_FATAL_FAILURE(dragUpAndWait(*left, "ModulationDepthLeft", -30));
     EditorHost::settle(200);
     EXPECT_EQ(host.value("ModulationDepthRight"), right);
 
     // On: the right depth takes the left one, and follows it.
     ASSERT_TRUE(switchEqualDepths(true));
-    ASSERT_TRUE(EditorHost::waitUntil(
-        [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
     host.clearReports();
-    before = host.value("ModulationDepthLeft");
+    const auto before = host.value("ModulationDepthLeft");
     dragUp(*left, 40);
     ASSERT_TRUE(EditorHost::waitUntil([&] {
         return host.value("ModulationDepthLeft") != before
@@ -424,7 +534,7 @@ TEST_F(EditorWindow, ASwitchClickAndAPadDragAreOneGestureAndOneUndoStepEach)
     EditorHost::settle(100);
     EXPECT_EQ(host.report("EqualDepths").gesturesBegun.load(), 1);
     EXPECT_EQ(host.report("EqualDepths").gesturesEnded.load(), 1);
-    click(*undo);
+    ASSERT_NO_FATAL_FAILURE(clickOnceLit(*undo));
     ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("EqualDepths") > 0.5f; }));
     EXPECT_EQ(host.value("DelayTime"), timeEdited) << "the edit before the click stays";
 
@@ -441,7 +551,7 @@ TEST_F(EditorWindow, ASwitchClickAndAPadDragAreOneGestureAndOneUndoStepEach)
         EXPECT_EQ(host.report(axis).gesturesBegun.load(), host.report(axis).gesturesEnded.load());
     }
     EXPECT_EQ(host.report("InputFilterResonance").gesturesBegun.load(), 1);
-    click(*undo);
+    ASSERT_NO_FATAL_FAILURE(clickOnceLit(*undo));
     ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("InputFilterResonance") == resonanceBefore; }));
     EXPECT_EQ(host.value("DelayTime"), timeEdited) << "the edit before the drag stays";
 }
@@ -504,15 +614,7 @@ TEST_F(EditorWindow, AReopenedEditorsBrowserShowsTheSearchItsListFollows)
     click(*name);
     // The plug-in's library still searches: what the window must show is that editor, painted
     // with the field reading the search and the list holding what it finds.
-    auto state = host.state();
-    ASSERT_NE(state, nullptr);
-    WindowTest::ProbeRequest request;
-    request.size = host.editorSize();
-    request.state = state.get();
-    request.snapshot = true;
-    request.shown = { "preset-browser" };
-    request.search = "slow";
-    const auto painted = WindowTest::runProbe(request);
+    const auto painted = browserPaintedFor("slow");
     ASSERT_TRUE(painted.ok);
     const auto* field = painted.layout.find(EditorLayout::withId("preset-search"));
     const auto* list = painted.layout.find(EditorLayout::withId("preset-list"));
@@ -598,15 +700,17 @@ TEST_F(EditorWindow, RandomizeIsTakenBackByOneUndo)
     const auto* undo = withId("undo");
     ASSERT_TRUE(randomize != nullptr && undo != nullptr);
     const auto before = values();
+    host.clearReports();
     click(*randomize);
+    // Whole: every value's gesture closed and the followers written.
     ASSERT_TRUE(EditorHost::waitUntil([&] {
         int differing = 0;
         for (const auto& [name, value] : values())
             differing += value != before.at(name) ? 1 : 0;
-        return differing >= 3;
+        return differing >= 3 && allGesturesClosed() && depthsSettled();
     }));
     EditorHost::settle(200);
-    click(*undo);
+    ASSERT_NO_FATAL_FAILURE(clickOnceLit(*undo));
     EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == before; }));
 }
 
@@ -656,9 +760,11 @@ TEST_F(EditorWindow, TheValueEditorTakesTheSwitchesAndTheFilterType)
 
     click(*equal, Button::right);
     EditorHost::settle(300);
-    // A click beside the panel closes it without writing anything.
+    // A click beside the panel closes it without writing anything: once the switch it
+    // covered shows again, nothing has changed.
     const auto before = values();
     input.click(at(overlay->bounds.getPosition() + juce::Point<int>(5, 5)));
+    EXPECT_TRUE(waitUntilShownAsPainted(*equal));
     EditorHost::settle(200);
     EXPECT_EQ(values(), before);
 
@@ -688,17 +794,12 @@ TEST_F(EditorWindow, TheLogoOpensAndClosesTheAboutBox)
 
 TEST_F(EditorWindow, AResizedEditorReopensAtItsSize)
 {
-    const auto* corner = layout().find(EditorLayout::ofType("juce::ResizableCornerComponent"));
-    ASSERT_NE(corner, nullptr);
-    const auto from = at(*corner);
-    input.drag(from, from + juce::Point<int>(180, 90));
-    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.editorSize().x > 800; })) << host.editorSize().x;
-    EditorHost::settle(200);
+    ASSERT_NO_FATAL_FAILURE(dragCorner(host, { 180, 90 }));
     const auto size = host.editorSize();
+    EXPECT_GT(size.x, 800);
     // The aspect is kept, within the limits.
     EXPECT_NEAR(static_cast<double>(size.y) / size.x, 330.0 / 692.0, 0.01);
     EXPECT_LE(size.x, 1038);
-    EXPECT_EQ(host.editorScreenBounds().getWidth(), size.x);
 
     host.closeEditor();
     ASSERT_TRUE(host.openEditor());
@@ -713,9 +814,8 @@ TEST_F(EditorWindow, AChangeAndItsMarkOutliveClosingTheEditor)
 {
     const auto* width = sliderOf("StereoWidth");
     ASSERT_NE(width, nullptr);
-    const auto before = host.value("StereoWidth");
-    dragUp(*width, -30);
-    ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("StereoWidth") != before && isModified(); }));
+    ASSERT_NO_FATAL_FAILURE(dragUpAndWait(*width, "StereoWidth", -30));
+    EXPECT_TRUE(isModified());
     const auto changed = host.value("StereoWidth");
 
     host.closeEditor();
@@ -755,7 +855,7 @@ TEST_F(EditorWindow, AControlHeldWhenTheHostClosesTheEditorEndsItsGestureAndTheN
         ASSERT_TRUE(EditorHost::waitUntil([&] { return report.gesturesBegun.load() >= 1; }));
         host.closeEditor();
         input.release();
-        input.moveTo({ 1200, 1000 });
+        input.moveTo(rest);
         EditorHost::settle(100);
         EXPECT_EQ(report.gesturesBegun.load(), 1);
         EXPECT_TRUE(report.balanced()) << describe(report);
@@ -798,11 +898,7 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
         { "switching equal depths on while the depths differ",
           [&] {
               ASSERT_TRUE(switchEqualDepths(false));
-              EditorHost::settle(100);
-              const auto before = host.value("ModulationDepthRight");
-              dragUp(*right, 40);
-              ASSERT_TRUE(EditorHost::waitUntil([&] { return host.value("ModulationDepthRight") != before; }));
-              EditorHost::settle(100);
+              ASSERT_NO_FATAL_FAILURE(dragUpAndWait(*right, "ModulationDepthRight", 40));
               ASSERT_NE(host.value("ModulationDepthRight"), host.value("ModulationDepthLeft"));
           },
           [&] {
@@ -822,16 +918,25 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
                   return host.value("ModulationDepthLeft") != before
                          && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
               }));
-              // The host plays one value of the right depth while the user holds the left one.
+              // The host plays one value of the right depth while the user holds the left one:
+              // the audio thread takes it with its next blocks.
               host.parameter("ModulationDepthRight")->setValue(before > 0.5f ? 0.05f : 0.95f);
-              EditorHost::settle(200);
+              const int blocks = host.blocksProcessed();
+              ASSERT_TRUE(EditorHost::waitUntil([&] { return host.blocksProcessed() > blocks + 2; }));
+              const auto held = host.value("ModulationDepthLeft");
               input.moveTo(from - juce::Point<int>(0, 35));
-              EditorHost::settle(200);
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return host.value("ModulationDepthLeft") != held
+                         && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+              })) << "the move is taken";
               const auto letGo = host.value("ModulationDepthLeft");
               input.release();
-              input.moveTo({ 1200, 1000 });
-              ASSERT_TRUE(EditorHost::waitUntil(
-                  [&] { return host.value("ModulationDepthRight") == host.value("ModulationDepthLeft"); }));
+              input.moveTo(rest);
+              const auto& leftReport = host.report("ModulationDepthLeft");
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return leftReport.gesturesEnded.load() >= 1 && allGesturesClosed()
+                         && host.value("ModulationDepthRight") == host.value("ModulationDepthLeft");
+              })) << "the release is taken: " << describe(leftReport);
               EditorHost::settle(200);
               EXPECT_EQ(host.value("ModulationDepthLeft"), letGo) << "where the user let go";
               EXPECT_EQ(host.value("ModulationDepthRight"), letGo);
@@ -851,12 +956,15 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
         { "a double-click on the mix slider",
           [&] {
               // Away from the default, which the double-click's first press must not land on.
-              dragUp(*mix, -30);
-              EditorHost::settle(100);
+              ASSERT_NO_FATAL_FAILURE(dragUpAndWait(*mix, "DryWet", -30));
           },
           [&] {
               input.doubleClick(at(mix->bounds.getCentre() - juce::Point<int>(0, mix->bounds.getHeight() / 4)));
-              EditorHost::settle(200);
+              const auto* parameter = host.parameter("DryWet");
+              ASSERT_NE(parameter, nullptr);
+              ASSERT_TRUE(EditorHost::waitUntil([&] {
+                  return std::abs(parameter->getValue() - parameter->getDefaultValue()) < 1.0e-4f;
+              })) << "the default: " << host.text("DryWet");
           } },
         { "the dice", [] {}, [&] { click(*randomize); } },
     };
@@ -864,11 +972,15 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        row.prepare();
+        ASSERT_NO_FATAL_FAILURE(row.prepare());
         EditorHost::settle(100);
         const auto before = values();
         host.clearReports();
-        row.act();
+        ASSERT_NO_FATAL_FAILURE(row.act());
+        // The action has reached the host whole (every gesture it began has ended, the
+        // followers are written); then nothing more may come.
+        EXPECT_TRUE(
+            EditorHost::waitUntil([&] { return values() != before && allGesturesClosed() && depthsSettled(); }));
         EditorHost::settle(200);
         const auto after = values();
         ASSERT_NE(after, before) << "the action changes something";
@@ -878,18 +990,20 @@ TEST_F(EditorWindow, EachActionReachesTheHostInBalancedGesturesAndOneUndoAndRedo
             const auto& report = host.report(name);
             EXPECT_TRUE(report.balanced()) << describe(report);
             if (after.at(name) != before.at(name))
+            {
                 EXPECT_GE(report.gesturesBegun.load(), 1);
+            }
         }
         for (const char* name : row.oneGesture)
             EXPECT_EQ(host.report(name).gesturesBegun.load(), 1) << name;
 
         // One undo gives back exactly what was before, and nothing answers it later; one
         // redo gives the action back the same way.
-        click(*undo);
+        ASSERT_NO_FATAL_FAILURE(clickOnceLit(*undo));
         EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == before; })) << "undo";
         EditorHost::settle(200);
         EXPECT_EQ(values(), before) << "after the undo";
-        click(*redo);
+        ASSERT_NO_FATAL_FAILURE(clickOnceLit(*redo));
         EXPECT_TRUE(EditorHost::waitUntil([&] { return values() == after; })) << "redo";
         EditorHost::settle(200);
         EXPECT_EQ(values(), after) << "after the redo";
@@ -908,65 +1022,87 @@ class TwoEditorWindows : public EditorWindow
 {
 protected:
     static constexpr juce::Point<int> secondPlace { 40, 500 };
-    static constexpr juce::Point<int> rest { 1200, 1000 };
-
-    /** Drags an editor's corner resizer by offset; waits until it and its window took the size. */
-    void dragCorner(EditorHost& editor, juce::Point<int> offset)
-    {
-        const auto before = editor.editorSize();
-        const auto* corner = layoutAt(before).find(EditorLayout::ofType("juce::ResizableCornerComponent"));
-        ASSERT_NE(corner, nullptr);
-        const auto from = editor.editorScreenBounds().getTopLeft() + corner->centre();
-        input.drag(from, from + offset);
-        input.moveTo(rest);
-        ASSERT_TRUE(EditorHost::waitUntil([&] {
-            return editor.editorSize().x > before.x && editor.editorScreenBounds().getWidth() == editor.editorSize().x;
-        })) << editor.editorSize().x;
-        EditorHost::settle(200);
-    }
 
     /** What the first editor shows: its open browser, then its page once the browser is closed,
-        each as an editor of its size paints it. */
+        each as an editor of its size paints it, with the pointer away. */
     struct Look
     {
         juce::Image browser;
         juce::Image page;
     };
 
-    void lookOfFirst(Look& look)
+    /** Takes the first editor's look. Given an earlier look, each picture is taken once it
+        matches the earlier one (or at the deadline, for the test to compare): the window
+        repaints when its message loop gets to it, a pointer's leaving included. */
+    void lookOfFirst(Look& look, const Look* earlier = nullptr)
     {
-        ASSERT_NO_FATAL_FAILURE(openBrowser());
+        const auto* name = withId("preset-name");
+        const auto* browser = withId("preset-browser");
+        ASSERT_TRUE(name != nullptr && browser != nullptr);
+        click(*name);
         input.moveTo(rest);
-        EditorHost::settle(200);
-        look.browser = host.screenshot();
+        // The browser open, and the name clicked to open it no longer lit by the pointer.
+        const auto painted = paintedNow({ "preset-browser" });
+        ASSERT_TRUE(waitUntilShown({ browser }, painted, 6.0));
+        ASSERT_TRUE(waitUntilShown({ name }, painted));
+        look.browser = pictureOfFirst(earlier != nullptr ? &earlier->browser : nullptr);
 
         const auto* done = browserButton("DONE");
         ASSERT_NE(done, nullptr);
         click(*done);
         input.moveTo(rest);
-        std::vector<const Part*> parts { withId("header") };
+        std::vector<const Part*> parts { withId("header"), name };
         for (const char* parameter : hostParameters)
             if (const auto* c = control(parameter))
                 parts.push_back(c);
         ASSERT_TRUE(waitUntilShownAsPainted(parts));
-        EditorHost::settle(200);
-        look.page = host.screenshot();
+        look.page = pictureOfFirst(earlier != nullptr ? &earlier->page : nullptr);
+    }
+
+    /** The first editor's picture: at once, or once it matches like (at the latest at the
+        deadline). */
+    juce::Image pictureOfFirst(const juce::Image* like)
+    {
+        auto picture = host.screenshot();
+        if (like != nullptr)
+            EditorHost::waitUntil([&] {
+                picture = host.screenshot();
+                return differingPixels(picture, *like) == 0;
+            });
+        return picture;
     }
 
     /** Pixels that differ between two pictures of the first editor, leaving out the animated
-        modulation display. */
+        modulation display (-1 when they are not of one size). */
     int differingPixels(const juce::Image& a, const juce::Image& b)
     {
-        if (!a.isValid() || a.getBounds() != b.getBounds())
+        if (!a.isValid() || !b.isValid() || a.getBounds() != b.getBounds())
             return -1;
         const auto* display = control("Oscilloscope");
         const auto animated = display != nullptr ? display->bounds : juce::Rectangle<int>();
+        const juce::Image::BitmapData pa(a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData pb(b, juce::Image::BitmapData::readOnly);
         int count = 0;
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
-                if (!animated.contains(x, y) && a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                if (!animated.contains(x, y) && pa.getPixelColour(x, y) != pb.getPixelColour(x, y))
                     ++count;
         return count;
+    }
+
+    /** The first editor looks as it did (pictures beside the test program when not). */
+    void expectSameLook(const Look& before, const Look& after)
+    {
+        const auto same = [&](const juce::Image& earlier, const juce::Image& later, const juce::String& what) {
+            const int differing = differingPixels(earlier, later);
+            if (differing != 0)
+            {
+                ADD_FAILURE() << "the " << what << " differs in " << differing << " pixels (pictures in "
+                              << savePictures(earlier, later, what, "before", "after") << ")";
+            }
+        };
+        same(before.browser, after.browser, "browser");
+        same(before.page, after.page, "page");
     }
 
     /** Waits until the second editor shows its header and controls as an editor of its size
@@ -988,14 +1124,12 @@ protected:
             if (const auto* c = painted.layout.find(isControl))
                 parts.push_back(c);
         }
-        return EditorHost::waitUntil(
-            [&] {
-                const auto picture = second.screenshot();
-                return std::all_of(parts.begin(), parts.end(), [&](const Part* part) {
-                    return part != nullptr && WindowTest::meanDifference(picture, painted.snapshot, part->bounds) < 2.0;
-                });
-            },
-            3000);
+        return EditorHost::waitUntil([&] {
+            const auto picture = second.screenshot();
+            return std::all_of(parts.begin(), parts.end(), [&](const Part* part) {
+                return part != nullptr && WindowTest::meanDifference(picture, painted.snapshot, part->bounds) < 2.0;
+            });
+        });
     }
 
     /** Both windows in one picture, into TOLVEN_UI_SCREENSHOTS when it is set. */
@@ -1028,9 +1162,8 @@ TEST_F(TwoEditorWindows, AnEditorKeepsItsLookWhileAnotherIsResizedByItsCorner)
     saveBoth("two-editors");
 
     Look after;
-    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after));
-    EXPECT_EQ(differingPixels(before.browser, after.browser), 0) << "the browser";
-    EXPECT_EQ(differingPixels(before.page, after.page), 0) << "the page";
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after, &before));
+    expectSameLook(before, after);
 }
 
 TEST_F(TwoEditorWindows, AnEditorOpenedBesideAnEnlargedOneLeavesItsLook)
@@ -1045,7 +1178,6 @@ TEST_F(TwoEditorWindows, AnEditorOpenedBesideAnEnlargedOneLeavesItsLook)
     EXPECT_EQ(second.editorSize(), juce::Point<int>(692, 330));
 
     Look after;
-    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after));
-    EXPECT_EQ(differingPixels(before.browser, after.browser), 0) << "the browser";
-    EXPECT_EQ(differingPixels(before.page, after.page), 0) << "the page";
+    ASSERT_NO_FATAL_FAILURE(lookOfFirst(after, &before));
+    expectSameLook(before, after);
 }
