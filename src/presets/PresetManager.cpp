@@ -113,18 +113,24 @@ std::vector<juce::File> presetFilesIn(const juce::File& folder, const std::strin
     return SafeXml::listFolder(folder, SafeXml::EntryKind::files, "." + extension);
 }
 
-// The preset files of folder whose names without extension equal name in upper
-// case: the files of the preset name (on a file system that respects case there
-// can be several). None when folder is not a folder.
-std::vector<juce::File> filesOfPresetName(const juce::File& folder, const juce::String& name,
-                                          const std::string& extension)
+// The files among files whose names without extension equal name in upper case: the
+// files listed under the preset name (on a file system that respects case there can be
+// several).
+std::vector<juce::File> filesListedAs(const std::vector<juce::File>& files, const juce::String& name)
 {
     std::vector<juce::File> result;
     const auto upper = TextCase::toUpper(name);
-    for (const auto& file : presetFilesIn(folder, extension))
+    for (const auto& file : files)
         if (TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)) == upper)
             result.push_back(file);
     return result;
+}
+
+// The preset files of folder listed under name. None when folder is not a folder.
+std::vector<juce::File> filesOfPresetName(const juce::File& folder, const juce::String& name,
+                                          const std::string& extension)
+{
+    return filesListedAs(presetFilesIn(folder, extension), name);
 }
 
 // The user presets' files, in the order they are listed: those of the presets folder, then
@@ -664,11 +670,7 @@ juce::File PresetManager::createPresetFile(const juce::String& name)
     // preset MY SOUND: saving it again replaces that file rather than adding another.
     // When several files are listed under the name, in either folder, and none is spelt
     // so, which one is meant is unknown: none is written.
-    const auto upper = TextCase::toUpper(name);
-    std::vector<juce::File> listed;
-    for (const auto& file : userPresetFiles(folder, ResourcesManager::getUserDirectory(""), extension))
-        if (TextCase::toUpper(SafeXml::fileNameWithoutExtension(file)) == upper)
-            listed.push_back(file);
+    const auto listed = filesListedAs(userPresetFiles(folder, ResourcesManager::getUserDirectory(""), extension), name);
     if (listed.size() > 1)
         return {};
     return listed.size() == 1 && liesIn(listed.front(), folder) ? listed.front() : exact;

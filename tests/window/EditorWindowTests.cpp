@@ -184,8 +184,10 @@ protected:
     }
 
     /** The editor as its own code paints it for the plug-in's present state (with the overlays
-        named shown, and after a right click on the control of a parameter). */
-    WindowTest::ProbeResult paintedNow(const juce::StringArray& shown = {}, const juce::String& rightClicked = {})
+        named shown, after a right click on the control of a parameter, its library searching
+        for a text). */
+    WindowTest::ProbeResult paintedNow(const juce::StringArray& shown = {}, const juce::String& rightClicked = {},
+                                       const juce::String& search = {})
     {
         auto state = host.state();
         EXPECT_NE(state, nullptr);
@@ -195,6 +197,7 @@ protected:
         request.snapshot = true;
         request.shown = shown;
         request.rightClicked = rightClicked;
+        request.search = search;
         return WindowTest::runProbe(request);
     }
 
@@ -324,15 +327,7 @@ protected:
         searching for text. */
     WindowTest::ProbeResult browserPaintedFor(const juce::String& text)
     {
-        auto state = host.state();
-        EXPECT_NE(state, nullptr);
-        WindowTest::ProbeRequest request;
-        request.size = host.editorSize();
-        request.state = state.get();
-        request.snapshot = true;
-        request.shown = { "preset-browser" };
-        request.search = text;
-        return WindowTest::runProbe(request);
+        return paintedNow({ "preset-browser" }, {}, text);
     }
 
     /** Types into the browser's search field (replacing what it held) and waits until the list
